@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "freqlists/freq_grid.h"
 
 #include "common/form_keys.h"

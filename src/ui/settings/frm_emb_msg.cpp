@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/frm_emb_msg.h"
 
 #include "common/label_rows.h"
