@@ -10,18 +10,24 @@
 // both ways in cToneFreq), "DTCS" (the same DCS code both ways, DtcsPolarity = TX then RX
 // polarity, N or R) or "Cross" with CrossMode "Tone->Tone", "Tone->DTCS", "DTCS->Tone", "DTCS->",
 // "->Tone", "->DTCS" or "DTCS->DTCS" (TX tone in rToneFreq / DtcsCode, RX tone in cToneFreq /
-// RxDtcsCode); Mode is AM or FM; Skip is "S" for a channel that scan skips; Power is Low or High,
-// the level of the channel's mode, or watts: under 10 W is Low, 10 W or more High, whatever the
-// file's other rows say.
+// RxDtcsCode); Mode is AM or FM; Skip is "S" for a channel that scan skips; Power is the level of
+// the channel's mode in watts, as other tools read it: the export writes Low as "4.0W" and High as
+// "25W", and the import reads any watts by one rule, under 10 W Low and 10 W or more High,
+// whatever the file's other rows say (the words Low and High are read too).
 //
 // Fields of this radio that the layout lacks are written into Comment as "zt:" followed by
 // blank-separated key=value pairs of the fields that are not 0 (ampower, fmpower, modelock,
 // ampowerlock, fmpowerlock, rxexpander, txcompressor, nbanl, att, hicut, busylock, rogerbeep,
 // squelchmode, pttidbot, pttideot, callcode, txinhibit, scrambletalkaround, voiceencrypt,
 // talkaround, signalrelation, whisper, pttidmode, spacing, optsignal, compander, scrambler, rep,
-// tsq, replock; and offsetdir, 1 = minus, 2 = plus, the shift of a receive-only channel whose
-// Duplex says "off"). A comment with "zt:" sets every one of these fields (absent keys are 0), so
-// an export imports back unchanged.
+// tsq, replock, rxstep and txstep (the step grid classes the channel holds); and offsetdir, 1 =
+// minus, 2 = plus, the shift of a receive-only channel whose Duplex says "off"). A comment with
+// "zt:" sets every one of these fields (absent keys are 0), so an export imports back unchanged.
+//
+// The file may be UTF-8 (with or without a byte-order mark) or UTF-16 with a byte-order mark
+// (spreadsheets' "Unicode text"); its separator is a comma, a semicolon or a tab, whichever the
+// header line has most of; with a semicolon or a tab, numbers may have a decimal comma
+// ("29,600"). Lines whose first field starts with '#' are comments and are skipped.
 //
 // Where the rows go (CsvImportOptions): on the file's own channel numbers, or in file order from
 // a channel the user picks, taking consecutive channels that can take a frequency now (not the
@@ -31,11 +37,14 @@
 // file does not say, unless the row's Comment carries "zt:" (this program's own export) or the
 // user chose to update only the columns the file has.
 //
-// Import checks every row with the channel editor's rules and refuses, with reasons, what the
-// editor would refuse or change: numbers outside 1..481, a channel number repeated, frequencies
-// outside the band or off the channel step grids, frequencies of the fixed band-plan groups 0..6
-// while frequencies are not editable, tones outside the radio's tone list, modes other than AM/FM,
-// rows left over when no channel is free. Nothing changes until the plan is applied. Planning
+// Import checks every row and refuses, with reasons, what the radio cannot hold: numbers outside
+// 1..481, a channel number repeated, frequencies outside the band or finer than 10 Hz, tones
+// outside the radio's tone list, modes other than AM/FM, rows left over when no channel is free.
+// A frequency off the channel step grids is taken as it is, with a note. A channel of the fixed
+// band-plan groups 0..6 (while frequencies are not editable) takes a row whose RX frequency is the
+// one the channel holds, or a row of this program's own export ("zt:" comment: the band plan of
+// the radio it was read from); any other frequency there is refused. Nothing changes until the
+// plan is applied. Planning
 // reads the file once, in time linear in its size, and keeps the rows taken (at most one per
 // channel) and the first kCsvListedRefusals refused rows; the others are only counted.
 #pragma once
@@ -44,6 +53,7 @@
 #include "files/file_io.h"
 #include "model/document.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,16 +91,45 @@ struct CsvRefusedRow {
 // Refused rows listed in a plan; further ones are counted in refusedCount only.
 constexpr int kCsvListedRefusals = 300;
 
+// Why rows do not fit on their own channel numbers, cause by cause: how many rows, and the lowest
+// and highest channel met (band plan) or the first number met as found (outside 1..481).
+struct CsvPlaceCause {
+    int rows = 0;
+    int low = 0;
+    int high = 0;
+    std::string example;
+    void add(int no) {
+        low = rows == 0 ? no : std::min(low, no);
+        high = rows == 0 ? no : std::max(high, no);
+        ++rows;
+    }
+};
+struct CsvPlaceCauses {
+    CsvPlaceCause bandPlan;  // channels of groups 0..6 that take no frequency or hold another one
+    CsvPlaceCause outside;   // numbers 0, negative or above 481
+    CsvPlaceCause repeated;  // the number of an earlier row
+    CsvPlaceCause notNumber; // no whole number
+};
+
+// How the file was read: its encoding, its separator, and the comment lines skipped.
+struct CsvFileShape {
+    int encoding = 0;     // csv::Encoding as a number: 0 UTF-8, 1 UTF-8 with a mark, 2 UTF-16 LE, 3 BE
+    char separator = ','; // ',', ';' or '\t'; with ';' or '\t' decimal commas are read too
+    int commentLines = 0;
+};
+
 struct CsvImportPlan {
     int fileError = 0;     // text id when the file cannot be used at all (no rows are then listed)
     int fileErrorLine = 0; // the line the error is about (a quote still open at the end), or 0
+    CsvFileShape shape;
     std::vector<CsvTakenRow> taken;
     std::vector<CsvRefusedRow> refused; // the first kCsvListedRefusals refused rows
     int refusedCount = 0;               // every refused row
     int rowCount = 0;                   // data rows of the file (blank rows not counted)
     // On the file's numbers: refused rows whose first reason is their number (not a number,
-    // outside 1..481, repeated) or a band-plan channel that takes no frequency.
+    // outside 1..481, repeated) or a band-plan channel that takes no frequency; by cause.
     int refusedForPlace = 0;
+    CsvPlaceCauses placeCauses;
 };
 
 // Where the rows of a file go.
@@ -128,9 +167,10 @@ int FirstFreeChannel(const DocumentCopy& d, int from = 1);
 // export (a "zt:" comment) keeps its numbers.
 struct CsvPlacementAdvice {
     CsvImportOptions options;
-    int reason = 0;     // text id of the one-line reason for file order, 0 for the file's numbers
-    int misplaced = 0;  // rows whose own number does not fit
-    int considered = 0; // rows not refused for their content
+    int reason = 0;        // text id of the one-line reason for file order, 0 for the file's numbers
+    int misplaced = 0;     // rows whose own number does not fit
+    int considered = 0;    // rows not refused for their content
+    CsvPlaceCauses causes; // which of them applied
 };
 CsvPlacementAdvice AdviseCsvPlacement(const AppState& app, const DocumentCopy& d, std::string_view csv);
 // The advice's reason as one line ("... 13 of 14 rows ...: in file order from group 7 CH 1").
@@ -148,6 +188,13 @@ std::string CsvNothingTakenText(const AppState& app, const DocumentCopy& d, std:
 // What an applied plan did: how many channels, from the lowest to the highest ("Imported 5
 // channels: Group 7 CH 1 - Group 7 CH 5"); empty for a plan that takes nothing.
 std::string CsvImportedText(const AppState& app, const CsvImportPlan& plan);
+// Both counts, and the first refused rows with their reasons: "18 imported, 40 refused; first
+// refused: line 2, channel 0: ...". `applied` false: nothing was imported (all or nothing), so
+// the count imported is 0 whatever the plan takes.
+std::string CsvOutcomeText(const AppState& app, const CsvImportPlan& plan, bool applied = true);
+// How the file was read, for the preview ("Read as UTF-16 little-endian text; columns separated
+// by tabs, decimal commas accepted; 2 comment lines (#) skipped.").
+std::string CsvShapeText(const AppState& app, const CsvFileShape& shape);
 
 // Puts the taken rows into the table: an existing channel's record is replaced, a new channel is
 // appended. Returns whether anything changed.
@@ -213,6 +260,23 @@ constexpr int PlaceInOrderFree = 34119;
 constexpr int PlaceInOrderReplace = 34120;
 constexpr int ImportedMany = 34121;
 constexpr int ImportedOne = 34122;
+constexpr int Utf16Cut = 34123;
+constexpr int ShapeRead = 34124;
+constexpr int EncodingUtf8 = 34125; // .. 34128 in csv::Encoding order
+constexpr int SeparatorComma = 34129;
+constexpr int SeparatorSemicolon = 34130;
+constexpr int SeparatorTab = 34131;
+constexpr int CommentLinesSkipped = 34132;
+constexpr int Outcome = 34133;
+constexpr int OutcomeFirstRefused = 34134;
+constexpr int OutcomeLine = 34135;
+constexpr int CauseBandPlan = 34136;
+constexpr int CauseBandPlanOne = 34137;
+constexpr int CauseOutside = 34138;
+constexpr int CauseRepeated = 34139;
+constexpr int CauseNotNumber = 34140;
+constexpr int NoteOffGrid = 34141;
+constexpr int OutcomeInPreview = 34142;
 } // namespace csvtext
 
 } // namespace zt
