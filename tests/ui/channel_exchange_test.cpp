@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -547,6 +548,37 @@ class ChannelExchangeTest : public QObject, zt::test::ProgramUnderTest {
                     lastChannel = m.captured(1).toInt();
         }
         QCOMPARE(lastChannel, kMaxChannels);
+    }
+
+    // The preview is what the PDF holds: the same page layout, the same number of pages.
+    void printPreviewShowsThePagesOfThePdf() {
+        doc->work.settings.Options.Features.FreqEditable = 1;
+        for (int no = 1; no <= kMaxChannels; ++no)
+            if (FindChannel(doc->work, no) < 0)
+                QVERIFY(AppendChannel(*app, doc->work, no, "28.00000"));
+        QVERIFY(ExportChannelListPdf(*app, *doc, path("pages.pdf")));
+        QStringList pdfPages = pdfText(path("pages.pdf")).split('\f');
+        while (!pdfPages.isEmpty() && pdfPages.last().trimmed().isEmpty())
+            pdfPages.removeLast();
+        int previewPages = -1;
+        QPageLayout previewLayout;
+        bool seen = false;
+        onModal<QPrintPreviewDialog>(
+            [&](QPrintPreviewDialog* d) {
+                auto* view = d->findChild<QPrintPreviewWidget*>();
+                if (view != nullptr) {
+                    view->updatePreview();
+                    previewPages = view->pageCount();
+                }
+                previewLayout = d->printer()->pageLayout();
+                d->reject();
+            },
+            &seen);
+        w->action("Print")->trigger();
+        QVERIFY(seen);
+        QVERIFY(pdfPages.size() > 3);
+        QCOMPARE(previewPages, int(pdfPages.size()));
+        QCOMPARE(previewLayout.margins(QPageLayout::Millimeter), QMarginsF(15, 15, 15, 15));
     }
 
     void pdfListsEveryChannelGroupByGroupInBothLanguages() {

@@ -9,6 +9,7 @@
 #include "common/bound_list.h"
 #include "common/text_guard.h"
 #include "common/twips.h"
+#include "exchange/channel_list_print.h"
 #include "files/app_settings.h"
 #include "files/data_files.h"
 #include "files/ini_file.h"
@@ -28,11 +29,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <QToolBar>
 #include <QTreeWidget>
@@ -498,6 +501,111 @@ class MainWindowTest : public QObject, zt::test::ProgramUnderTest {
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));
     }
     std::string MySetupPathFor() const { return MySetupPath(*app); }
+
+    // Group names typed in Chinese are bytes of the Chinese code page: they read the same in the
+    // channel window's title, the printed list and the CSV import's group list, and keep reading so
+    // after the interface switches to English. Settings > Radio Texts reads them in another code page
+    // without changing a byte.
+    void radioTextsReadInTheirOwnCodePageWhateverTheLanguage() {
+        QSettings().remove("texts/radioCodePage");
+        auto switchLanguage = [this](int index) {
+            QTimer::singleShot(0, [index] {
+                auto* dlg = qobject_cast<FrmSetLanguage*>(QApplication::activeModalWidget());
+                QVERIFY(dlg != nullptr);
+                dlg->Combo1()->setCurrentIndex(index);
+                dlg->CommandOK_Click();
+            });
+            w->action("mnuLanguage")->trigger();
+        };
+        // Only plain names: the code page goes on following the language.
+        switchLanguage(1);
+        QCOMPARE(app->LanguageCode, std::int16_t(2));
+        QCOMPARE(app->RadioTextCode, std::int16_t(0));
+        QVERIFY(w->action("MnuRadioTextsChinese")->isChecked());
+
+        const std::string zhong1 = "\xD6\xD0"
+                                   "1"; // "中1" in GBK
+        doc->work.settings.GroupNames[3] = zhong1;
+        QVERIFY(AppendChannel(*app, doc->work, 121, "27.12100"));
+        doc->work.settings.Options.Features.ChannelGroup = 3;
+        w->CloseCurAllWindows();
+        QWidget* grid = w->ShowChildWindow(frmCommChInfo::kName);
+        QVERIFY(grid->windowTitle().contains(QString::fromUtf8("3 -- 中1")));
+
+        switchLanguage(0);
+        QCOMPARE(app->LanguageCode, std::int16_t(1));
+        QCOMPARE(app->RadioTextCode, std::int16_t(2));
+        QCOMPARE(QSettings().value("texts/radioCodePage").toInt(), 2);
+        QVERIFY(w->action("MnuRadioTextsChinese")->isChecked() &&
+                !w->action("MnuRadioTextsWestern")->isChecked());
+        grid = w->ShowChildWindow(frmCommChInfo::kName);
+        QVERIFY2(grid->windowTitle().contains(QString::fromUtf8("3 -- 中1")),
+                 qPrintable(grid->windowTitle()));
+        const QString html = ChannelListHtml(*app, *doc);
+        QVERIFY(html.contains(QString::fromUtf8("3 -- 中1")));
+        QVERIFY(!html.contains(QChar::ReplacementCharacter));
+
+        // Read as Western text: other letters, the same bytes, nothing to save.
+        const bool modifiedBefore = IsModified(*doc);
+        w->action("MnuRadioTextsWestern")->trigger();
+        QCOMPARE(app->RadioTextCode, std::int16_t(1));
+        QVERIFY(grid->windowTitle().contains(QString::fromUtf8("3 -- ÖÐ1")));
+        QCOMPARE(doc->work.settings.GroupNames[3].raw(), zhong1);
+        QCOMPARE(IsModified(*doc), modifiedBefore);
+        QSettings().remove("texts/radioCodePage");
+    }
+
+    // In the main window's first size, on a whole 1024x768 screen and in a small 640x480 window,
+    // in both languages, each editor window either fits the window area or the area scrolls to the
+    // part that is outside.
+    void everyEditorWindowFitsTheAreaOrTheAreaScrolls() {
+        QMdiArea* area = w->mdiArea();
+        int outside = 0;
+        for (const int language : {1, 2}) {
+            app->LanguageCode = static_cast<std::int16_t>(language);
+            app->LanguageFile = language == 1 ? "english.ini" : "chinese.ini";
+            w->CheckLanguage();
+            for (const QSize size :
+                 {QSize(Tw(12500, w.get()), Tw(9500, w.get())), QSize(1024, 768), QSize(640, 480)}) {
+                w->showNormal();
+                w->resize(size);
+                for (std::size_t i = 0; i < kWindowNames.size(); ++i) {
+                    const Win id = static_cast<Win>(i);
+                    w->CloseCurAllWindows();
+                    QWidget* child = w->ShowChildWindow(id);
+                    QVERIFY(child != nullptr);
+                    auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+                    QVERIFY(sub != nullptr);
+                    QCoreApplication::processEvents();
+                    const QRect view = area->viewport()->rect();
+                    const QRect frame = sub->geometry();
+                    const QString where = QString("%1 in %2x%3, language %4: %5x%6 in %7x%8")
+                                              .arg(kWindowNames[i])
+                                              .arg(size.width())
+                                              .arg(size.height())
+                                              .arg(language)
+                                              .arg(frame.width())
+                                              .arg(frame.height())
+                                              .arg(view.width())
+                                              .arg(view.height());
+                    outside += frame.right() > view.right() || frame.bottom() > view.bottom() ? 1 : 0;
+                    if (frame.right() > view.right())
+                        QVERIFY2(area->horizontalScrollBar()->isVisible() &&
+                                     area->horizontalScrollBar()->maximum() >= frame.right() - view.right(),
+                                 qPrintable(where));
+                    if (frame.bottom() > view.bottom())
+                        QVERIFY2(area->verticalScrollBar()->isVisible() &&
+                                     area->verticalScrollBar()->maximum() >= frame.bottom() - view.bottom(),
+                                 qPrintable(where));
+                }
+            }
+        }
+        QVERIFY(outside > 0); // the small window has windows to scroll to
+        w->CloseCurAllWindows();
+        app->LanguageCode = 1;
+        app->LanguageFile = "english.ini";
+        w->CheckLanguage();
+    }
 
     void modelWindowAsksOnlyForAChangeAndSavesOldDataFirst() {
         {

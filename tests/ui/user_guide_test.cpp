@@ -88,7 +88,7 @@ class UserGuideTest : public QObject, zt::test::ProgramUnderTest {
             FrmUserGuide* guide = ShowUserGuide(*app, w.get());
             QVERIFY(guide != nullptr);
             QVERIFY(guide->Browser()->toPlainText().startsWith(firstHeading(path)));
-            // Every contents link leads to its heading; wide pictures are scaled to the window.
+            // Every contents link leads to its heading; wide pictures are scaled to the window, a little.
             QStringList targets;
             for (const auto& m : QRegularExpression(R"(\]\(#([^)]+)\))").globalMatch(text))
                 targets << m.captured(1);
@@ -104,8 +104,9 @@ class UserGuideTest : public QObject, zt::test::ProgramUnderTest {
                             continue;
                         const QTextImageFormat image = f.toImageFormat();
                         const double natural = QImage(QFileInfo(path).dir().filePath(image.name())).width();
-                        QVERIFY2((image.width() > 0 ? image.width() : natural) <= 760,
-                                 qPrintable(image.name()));
+                        // Fits the window's first width, and is shown large enough to read.
+                        const double shown = image.width() > 0 ? image.width() : natural;
+                        QVERIFY2(shown <= 860 && shown >= 0.85 * natural, qPrintable(image.name()));
                     }
                 for (const QString& t : targets)
                     QVERIFY2(anchors.contains(t), qPrintable(t));

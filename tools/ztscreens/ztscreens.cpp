@@ -37,6 +37,7 @@
 #include <QPixmap>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -77,8 +78,12 @@ bool ShootLanguage(const QString& dir, const char* file, const QString& tag) {
     doc.work.settings.Options.Features.ChannelGroup = 8;
     doc.work.settings.GroupNames[8] = "ABC";
 
+    // The port of a USB cable, as a user on this system sees it.
+    app.ComPortName = "ttyUSB0";
     frmMain w(app, doc);
-    w.resize(1400, 900);
+    // Small enough to be shown in the guide at nearly its own size, large enough for the channel
+    // window beside the tree.
+    w.resize(960, 660);
     w.show();
     w.LoadBKPic();
     auto* grid = static_cast<frmCommChInfo*>(w.ShowChildWindow(frmCommChInfo::kName));
@@ -87,6 +92,12 @@ bool ShootLanguage(const QString& dir, const char* file, const QString& tag) {
     bool ok = Shoot(grid, dir + "/grid_" + tag + ".png");
     grid->setGridCell(3, 1);
     auto* edit = static_cast<FrmCHInfoEdit*>(w.ShowChildWindow(FrmCHInfoEdit::kName));
+    QApplication::processEvents();
+    // The edit window in the lower right corner, so that the grid's first rows stay in sight.
+    if (QWidget* frame = edit->parentWidget(); frame != nullptr && frame->parentWidget() != nullptr) {
+        const QSize area = frame->parentWidget()->size();
+        frame->move(std::max(0, area.width() - frame->width()), std::max(0, area.height() - frame->height()));
+    }
     QApplication::processEvents();
     ok = Shoot(edit, dir + "/edit_" + tag + ".png") && ok;
     ok = w.grab().save(dir + "/main_" + tag + ".png") && ok;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "files/version_table.h"
+#include "lang/code_page.h"
 #include "lang/lang_text.h"
 #include "util/prompter.h"
 
@@ -40,6 +41,10 @@ struct AppState {
 
     std::int16_t LanguageCode = 1; // 1 English, 2 Chinese
     std::string LanguageFile = "english.ini";
+    // The code page of the radio's texts (group names, embedded message): 1 Windows-1252, 2 GBK;
+    // 0 follows the interface language. It is the user's setting, not the interface language's,
+    // so that names stored in Chinese still read as Chinese after switching to English.
+    std::int16_t RadioTextCode = 0;
     std::int16_t ComPort = 1;
     std::string ComPortName; // device name or path; wins over ComPort when set
     bool IsFirstRun = false;
@@ -59,6 +64,9 @@ struct AppState {
     Prompter* prompter = nullptr; // never null once main or a test has set it up
 
     std::string LangText(int id) const { return lang.text(id); }
+    const char* RadioCodePage() const {
+        return LegacyCodePage(RadioTextCode != 0 ? RadioTextCode : LanguageCode);
+    }
     // The language text `id`, or `fallback` when the language file lacks it, with "%1" and "%2"
     // replaced by `a1` and `a2`.
     std::string LangTextOr(int id, const char* fallback, const std::string& a1 = {},

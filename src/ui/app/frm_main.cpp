@@ -9,6 +9,7 @@
 #include "channels/frm_ch_info_edit.h"
 #include "channels/frm_comm_ch_info.h"
 #include "channels/frm_habits.h"
+#include "common/legacy_text.h"
 #include "common/twips.h"
 #include "exchange/channel_exchange.h"
 #include "files/app_settings.h"
@@ -19,6 +20,7 @@
 #include "util/shown_text.h"
 
 #include <QAbstractSpinBox>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -83,6 +85,7 @@ frmMain::frmMain(AppState& app, Document& doc, RadioInfoRecord& info, QWidget* p
     channels_.router = this;
     channels_.ChannelsChanged = [this] { Route(Refresh::Channels); };
     appliedLanguage_ = app_.LanguageCode;
+    LoadRadioTextCode(app_);
 
     buildPane();
     buildMenus();
@@ -274,6 +277,20 @@ void frmMain::buildMenus() {
     keepBefore->setCheckable(true);
     blockable_.push_back(keepBefore);
     blockable_.push_back(cmd(set, Cmd::mnuLanguage, 10402, [this] { mnuLanguage_Click(); }));
+    // The code page the radio's texts (group names, embedded message) are read and typed in.
+    QMenu* texts = set->addMenu(QString());
+    texts->setObjectName("mnuRadioTexts");
+    texts->menuAction()->setObjectName("mnuRadioTexts");
+    menus_.insert("mnuRadioTexts", texts);
+    textIds_.insert("mnuRadioTexts", 35200);
+    auto* codePages = new QActionGroup(this);
+    for (const auto& [c, textId, code] :
+         {std::tuple{Cmd::MnuRadioTextsWestern, 35201, 1}, std::tuple{Cmd::MnuRadioTextsChinese, 35202, 2}}) {
+        QAction* a = cmd(texts, c, textId, [this, code] { SetRadioTextCode(code); });
+        a->setCheckable(true);
+        codePages->addAction(a);
+        blockable_.push_back(a);
+    }
     blockable_.push_back(cmd(set, Cmd::MnuInit, 10403, [this] { MnuInit_Click(); }));
 
     QMenu* view = addMenu({"mnuView", 10500});
@@ -341,7 +358,7 @@ void frmMain::buildToolbar() {
         int index;
         const char* key;
         int tipId;
-        const char* theme;
+        const char* theme; // the desktop theme's icon; "" for the program's own picture only
         const char* icon;
         Cmd command; // the menu command it runs, or Cmd::None
     };
@@ -350,9 +367,9 @@ void frmMain::buildToolbar() {
         {2, "OpenFile", 11001, "document-open", "open", Cmd::mnuFileOpen},
         {3, "SaveFile", 11002, "document-save", "save", Cmd::mnuFileSave},
         {5, "Print", 11003, "document-print", "print", Cmd::mnuPrintList},
-        {7, "ReadRadio", 11004, "go-down", "read", Cmd::mnuReadFromRadio},
+        {7, "ReadRadio", 11004, "", "read", Cmd::mnuReadFromRadio},
         {8, "CommSet", 11005, "preferences-system", "port", Cmd::mnuComm},
-        {9, "WriteRadio", 11006, "go-up", "write", Cmd::mnuWriteToRadio},
+        {9, "WriteRadio", 11006, "", "write", Cmd::mnuWriteToRadio},
         {11, "BtnCHCut", 11010, "edit-cut", "cut", Cmd::None},
         {12, "BtnCHCopy", 11011, "edit-copy", "copy", Cmd::None},
         {13, "BtnCHPaste", 11012, "edit-paste", "paste", Cmd::None},
@@ -446,6 +463,7 @@ void frmMain::Change_Language() {
     ShowMainTxt();
     LoadBKPic();
     LoadTree();
+    ShowRadioTextCode(); // without a choice of its own it follows the language
 }
 
 void frmMain::LoadTree() {

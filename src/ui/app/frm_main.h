@@ -91,6 +91,9 @@ class frmMain : public QMainWindow, public ChannelHost, public MainHost {
     bool mnuFileSaveAs_Click();
     void mnuModelInfo_Click();
     void mnuLanguage_Click();
+    // The code page of the radio's texts: the user's choice, and the menu ticks showing it.
+    void SetRadioTextCode(int code);
+    void ShowRadioTextCode();
     void mnuHelpAbout_Click();
     // One step back or forward in the document's history; every open window shows the result.
     void mnuUndo_Click() { stepHistory(true); }

@@ -9,6 +9,7 @@
 #include "channels/frm_ch_info_edit.h"
 #include "channels/frm_comm_ch_info.h"
 #include "channels/frm_habits.h"
+#include "common/legacy_text.h"
 #include "common/twips.h"
 #include "exchange/channel_exchange.h"
 #include "files/app_settings.h"
@@ -348,10 +349,33 @@ void frmMain::mnuLanguage_Click() {
     if (CommandsBlocked())
         return;
     CommitAllEdits();
+    const int before = app_.LanguageCode;
     FrmSetLanguage dlg(app_, this);
     dlg.exec();
+    // Texts already typed in the code page of the language left behind keep reading as typed:
+    // without a choice of the user's, that code page becomes the radio texts' own.
+    if (app_.LanguageCode != before && app_.RadioTextCode == 0 && HoldsNonAsciiTexts(doc_.work.settings))
+        KeepRadioTextCode(app_, before);
     // The main window is activated again as the dialog closes and applies a new language then.
     CheckLanguage();
+}
+
+void frmMain::SetRadioTextCode(int code) {
+    CommitAllEdits();
+    KeepRadioTextCode(app_, code);
+    ShowRadioTextCode();
+    // Every window shows the same bytes read anew; nothing of the document changes.
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (auto* w = qobject_cast<EditorWindow*>(sub->widget()))
+            w->reload();
+    undo_.Rebase(doc_.work);
+    ShowMainTxt();
+}
+
+void frmMain::ShowRadioTextCode() {
+    const bool chinese = app_.RadioCodePage() == LegacyCodePage(2);
+    action(Cmd::MnuRadioTextsChinese)->setChecked(chinese);
+    action(Cmd::MnuRadioTextsWestern)->setChecked(!chinese);
 }
 
 void frmMain::mnuHelpAbout_Click() {

@@ -24,7 +24,8 @@ constexpr int kCaptionText = 34401; // "User Guide"
 constexpr int kMissingText = 34402; // "The user guide cannot be opened:"
 constexpr int kCloseText = 9023;    // "Close"
 
-constexpr int kWidestPicture = 760; // pixels; wider pictures are shown scaled down to this width
+// Pixels: the text width of the window's first size; wider pictures are shown scaled down to it.
+constexpr int kWidestPicture = 860;
 
 // The anchor a heading's link points at ("#reading-and-writing-the-radio"): its text in lower case,
 // blanks as hyphens, letters (of any script), digits, hyphens and underscores kept, the rest dropped.
@@ -122,7 +123,7 @@ FrmUserGuide::FrmUserGuide(const AppState& app, QWidget* parent) : QDialog(paren
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(browser_);
     layout->addWidget(buttons);
-    resize(900, 700);
+    resize(920, 700);
 }
 
 bool FrmUserGuide::Load(const QString& path) {

@@ -49,6 +49,8 @@ namespace zt {
     X(MnuVerifyWrite)                                       \
     X(mnuComm)                                              \
     X(MnuKeepBeforeWrite)                                   \
+    X(MnuRadioTextsWestern)                                 \
+    X(MnuRadioTextsChinese)                                 \
     X(mnuLanguage)                                          \
     X(MnuInit)                                              \
     X(mnuTreeView)                                          \

@@ -81,7 +81,7 @@ void ExportCommand(MainHost& main, AppState& app, Document& doc) {
 void PrintCommand(MainHost& main, AppState& app, Document& doc) {
     main.CommitAllEdits();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QFileInfo(QString::fromStdString(app.DocFileName)).fileName());
+    PrepareListPrinter(app, printer);
     QPrintPreviewDialog preview(&printer, main.hostWidget());
     preview.setObjectName("FrmPrintPreview");
     preview.setWindowTitle(T(app, 33068));

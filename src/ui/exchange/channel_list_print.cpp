@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange/channel_list_print.h"
 
+#include "common/legacy_text.h"
+
 #include "codec/freq.h"
 #include "codec/tone.h"
 #include "model/channel_table.h"
@@ -65,7 +67,8 @@ QString ChannelListHtml(const AppState& app, const Document& doc) {
         html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\" "
                 "style=\"margin-top: 12px\"><thead><tr><th colspan=\"" +
                 QString::number(std::size(headers)) + "\" align=\"left\" style=\"font-size: large\">" +
-                T(app, 33053) + " " + H(GroupLabel(d.settings, g)) + "</th></tr><tr>";
+                T(app, 33053) + " " + FromLegacy(app, GroupLabel(d.settings, g)).toHtmlEscaped() +
+                "</th></tr><tr>";
         for (int id : headers)
             html += "<th>" + T(app, id) + "</th>";
         html += "</tr></thead>";
@@ -101,6 +104,11 @@ void PrintChannelList(const AppState& app, const Document& doc, QPrinter* printe
     text.print(printer);
 }
 
+void PrepareListPrinter(const AppState& app, QPrinter& printer) {
+    printer.setDocName(QFileInfo(QString::fromStdString(app.DocFileName)).fileName());
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+}
+
 bool ExportChannelListPdf(const AppState& app, const Document& doc, const QString& path) {
     // The printer reports no failure to open its file, so the file is tried first (the user has
     // agreed to replace it in the save dialog).
@@ -112,8 +120,7 @@ bool ExportChannelListPdf(const AppState& app, const Document& doc, const QStrin
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    printer.setDocName(QFileInfo(QString::fromStdString(app.DocFileName)).fileName());
+    PrepareListPrinter(app, printer);
     PrintChannelList(app, doc, &printer);
     return printer.printerState() != QPrinter::Error && QFileInfo(path).size() > 0;
 }

@@ -17,6 +17,9 @@ namespace zt {
 QString ChannelListHtml(const AppState& app, const Document& doc);
 // Lays the list out on the printer's pages.
 void PrintChannelList(const AppState& app, const Document& doc, QPrinter* printer);
+// The one page layout of the list (margins, document name), for the print preview and the PDF
+// alike, so that both show the same pages.
+void PrepareListPrinter(const AppState& app, QPrinter& printer);
 // Writes the list as a PDF file; false when the file cannot be written.
 bool ExportChannelListPdf(const AppState& app, const Document& doc, const QString& path);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange/frm_csv_import.h"
 
+#include "common/legacy_text.h"
+
 #include "util/shown_text.h"
 
 #include "codec/freq.h"
@@ -79,7 +81,7 @@ FrmCsvImport::FrmCsvImport(const AppState& app, const DocumentCopy& d, std::stri
     group_->setObjectName("cboGroup");
     group_->setAccessibleName(T(33053));
     for (int g = 0; g < kVfoGroup; ++g)
-        group_->addItem(Q(GroupLabel(d.settings, g)), g);
+        group_->addItem(FromLegacy(app, GroupLabel(d.settings, g)), g);
     auto* chLabel = new QLabel(T(33054), place);
     channel_ = new QSpinBox(place);
     channel_->setObjectName("txtChannel");
