@@ -6,7 +6,7 @@
 // whole command: /usr/bin/time -v ztprog-cli import-csv FILE.csv FILE.dat.
 #include "full_table.h"
 
-#include "files/csv_channels.h"
+#include "files/csv/csv_channels.h"
 
 #include <benchmark/benchmark.h>
 

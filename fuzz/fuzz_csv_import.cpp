@@ -7,7 +7,7 @@
 // replace channels in use, bit 2 = update only the file's columns, bit 3 = frequencies editable
 // (the band-plan groups take frequencies). Byte 1 picks the first channel of file order. The rest
 // is the CSV text.
-#include "files/csv_channels.h"
+#include "files/csv/csv_channels.h"
 #include "model/channel_table.h"
 #include "model/new_document.h"
 

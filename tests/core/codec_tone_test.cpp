@@ -55,5 +55,30 @@ TEST(Tones, EveryIndexRoundTripsAndTheListMatches) {
     }
 }
 
+// Taken apart, every tone gives back its index, agrees with its radio code and its text; values
+// the list lacks give no tone.
+TEST(Tones, PartsOfEveryToneLeadBackToIt) {
+    EXPECT_EQ(SplitTone(0).kind, ToneParts::None);
+    EXPECT_EQ(SplitTone(kToneCount).kind, ToneParts::None);
+    for (int i = 1; i < kToneCount; ++i) {
+        const ToneParts t = SplitTone(i);
+        const std::uint16_t code = ToneToCode(i);
+        EXPECT_EQ(t.value, code & 0x0FFFu) << i;
+        if (t.kind == ToneParts::Ctcss) {
+            EXPECT_EQ(code >> 12, 0) << i;
+            EXPECT_EQ(CtcssToneIndex(t.value), i);
+        } else {
+            ASSERT_EQ(t.kind, ToneParts::Dcs) << i;
+            EXPECT_EQ(t.inverted, (code >> 12) == 0x8) << i;
+            EXPECT_EQ(ToneText(i).back(), t.inverted ? 'I' : 'N') << i;
+            EXPECT_EQ(DcsToneIndex(t.value, t.inverted), i);
+        }
+    }
+    for (unsigned missing : {0u, 671u, 0x10000u + 670u})
+        EXPECT_EQ(CtcssToneIndex(missing), 0) << missing;
+    for (unsigned missing : {0u, 024u, 0x1000u + 023u})
+        EXPECT_EQ(DcsToneIndex(missing, false), 0) << missing;
+}
+
 } // namespace
 } // namespace zt

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/csv_channels.h"
+#include "files/csv/csv_channels.h"
 #include "util/shown_text.h"
 
 #include "codec/freq.h"

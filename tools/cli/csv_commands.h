@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/app_state.h"
-#include "files/csv_channels.h"
+#include "files/csv/csv_channels.h"
 #include "model/document.h"
 #include "model/radio_info.h"
 

@@ -71,6 +71,31 @@ int CodeToTone(std::uint16_t code) {
     }
 }
 
+ToneParts SplitTone(int index) {
+    ToneParts t;
+    if (index <= 0 || index >= kToneCount)
+        return t;
+    if (index < kFirstDcsNormal) {
+        t.kind = ToneParts::Ctcss;
+        t.value = kCtcss[static_cast<std::size_t>(index - kFirstCtcss)];
+        return t;
+    }
+    t.kind = ToneParts::Dcs;
+    t.inverted = index >= kFirstDcsInverted;
+    t.value = kDcs[static_cast<std::size_t>(index - (t.inverted ? kFirstDcsInverted : kFirstDcsNormal))];
+    return t;
+}
+
+int CtcssToneIndex(unsigned tenths) {
+    const int pos = tenths > 0xFFFF ? -1 : PositionOf(kCtcss, static_cast<std::uint16_t>(tenths));
+    return pos < 0 ? 0 : kFirstCtcss + pos;
+}
+
+int DcsToneIndex(unsigned code, bool inverted) {
+    const int pos = code > 0x0FFF ? -1 : PositionOf(kDcs, static_cast<std::uint16_t>(code));
+    return pos < 0 ? 0 : (inverted ? kFirstDcsInverted : kFirstDcsNormal) + pos;
+}
+
 std::string ToneText(int index) {
     char buf[16];
     if (index <= 0 || index >= kToneCount)

@@ -17,4 +17,18 @@ std::string ToneText(int index);
 // The 265 entries of the channel windows' tone lists, in index order.
 const std::vector<std::string>& ToneList();
 
+// A tone of the list taken apart: its kind, its value (CTCSS in tenths of a hertz, DCS the value
+// of its octal digits) and, for DCS, whether it is inverted. Index 0 and any index outside the
+// list is None.
+struct ToneParts {
+    enum Kind { None, Ctcss, Dcs } kind = None;
+    unsigned value = 0;
+    bool inverted = false;
+};
+ToneParts SplitTone(int index);
+// The index of a CTCSS tone in tenths of a hertz, and of a DCS code of either polarity; 0 when
+// the list lacks it.
+int CtcssToneIndex(unsigned tenths);
+int DcsToneIndex(unsigned code, bool inverted);
+
 } // namespace zt

@@ -5,7 +5,7 @@
 #include "channels/frm_comm_ch_info.h"
 #include "exchange/channel_list_print.h"
 #include "exchange/frm_csv_import.h"
-#include "files/csv_channels.h"
+#include "files/csv/csv_channels.h"
 #include "files/data_files.h"
 #include "files/file_io.h"
 #include "util/shown_text.h"

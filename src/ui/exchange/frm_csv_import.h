@@ -8,7 +8,7 @@
 #pragma once
 
 #include "app/app_state.h"
-#include "files/csv_channels.h"
+#include "files/csv/csv_channels.h"
 
 #include <QDialog>
 
