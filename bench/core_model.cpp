@@ -11,6 +11,7 @@
 #include "link/radio_image.h"
 #include "model/channel_editor.h"
 #include "model/channel_table.h"
+#include "model/radio_rules.h"
 
 #include <benchmark/benchmark.h>
 

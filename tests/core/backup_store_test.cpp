@@ -3,10 +3,10 @@
 // listing a half-written one, and opening one as an untitled document.
 #include "temp_dir.h"
 
-#include "files/backup_store.h"
 #include "files/data_files.h"
-#include "files/file_io.h"
+#include "link/backup_store.h"
 #include "model/new_document.h"
+#include "util/file_io.h"
 
 #include <gtest/gtest.h>
 

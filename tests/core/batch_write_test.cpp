@@ -4,8 +4,8 @@
 #include "link_sim.h"
 #include "temp_dir.h"
 
-#include "files/file_io.h"
 #include "link/batch_write.h"
+#include "util/file_io.h"
 
 #include <gtest/gtest.h>
 

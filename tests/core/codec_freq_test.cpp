@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "codec/freq.h"
 #include "codec/numbers.h"
+#include "model/radio_rules.h"
 
 #include <gtest/gtest.h>
 

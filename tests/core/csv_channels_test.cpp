@@ -6,6 +6,7 @@
 #include "codec/tone.h"
 #include "model/channel_table.h"
 #include "model/new_document.h"
+#include "model/radio_rules.h"
 
 #include <gtest/gtest.h>
 

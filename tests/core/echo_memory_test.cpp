@@ -2,7 +2,7 @@
 // The echo settings remembered per port: readable keys, the most recent ports kept and the
 // oldest dropped, the files of the earlier layout read, other sections kept.
 #include "files/echo_memory.h"
-#include "files/ini_file.h"
+#include "util/ini_file.h"
 
 #include <gtest/gtest.h>
 

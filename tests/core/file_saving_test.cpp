@@ -2,10 +2,10 @@
 // Saving files: what a full disk, a folder in a file's place or a name without ".dat" do to a
 // save, the flush of every written file, and the names and reasons the messages give.
 #include "files/data_files.h"
-#include "files/file_io.h"
-#include "files/ini_file.h"
 #include "model/channel_table.h"
 #include "temp_dir.h"
+#include "util/file_io.h"
+#include "util/ini_file.h"
 #include "util/shown_text.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/data_files.h"
+#include "files/version_table.h"
 #include "model/channel_table.h"
 #include "temp_dir.h"
 

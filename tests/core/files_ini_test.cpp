@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/ini_file.h"
 #include "temp_dir.h"
+#include "util/ini_file.h"
 
 #include <gtest/gtest.h>
 

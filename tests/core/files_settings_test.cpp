@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/app_settings.h"
 #include "files/data_files.h"
-#include "files/ini_file.h"
 #include "model/channel_table.h"
 #include "model/new_document.h"
 #include "temp_dir.h"
+#include "util/ini_file.h"
 
 #include <gtest/gtest.h>
 

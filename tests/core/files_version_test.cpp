@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app_state.h"
 #include "files/version_table.h"
+#include "link/app_version_table.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "model/fixed_text.h"
 #include "util/bytes.h"
+#include "util/fixed_text.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // lock that keeps a second saver out, hidden names that fit beside any valid name, and the
 // clean-up of what interrupted saves left (and of nothing else).
 #include "files/data_files.h"
-#include "files/file_io.h"
 #include "files/pair_commit.h"
 #include "model/channel_table.h"
 #include "temp_dir.h"
+#include "util/file_io.h"
 
 #include <gtest/gtest.h>
 

@@ -625,3 +625,4 @@ class ChannelExchangeTest : public QObject, zt::test::ProgramUnderTest {
 
 QTEST_MAIN(ChannelExchangeTest)
 #include "channel_exchange_test.moc"
+#include "model/radio_rules.h"

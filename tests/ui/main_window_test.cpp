@@ -12,10 +12,10 @@
 #include "exchange/channel_list_print.h"
 #include "files/app_settings.h"
 #include "files/data_files.h"
-#include "files/ini_file.h"
 #include "lang/frm_set_language.h"
 #include "model/channel_table.h"
 #include "ui_test_support.h"
+#include "util/ini_file.h"
 
 #include <QApplication>
 #include <QComboBox>

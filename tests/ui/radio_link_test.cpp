@@ -8,9 +8,8 @@
 #include "channels/frm_comm_ch_info.h"
 #include "common/twips.h"
 #include "files/app_settings.h"
-#include "files/backup_store.h"
 #include "files/data_files.h"
-#include "files/ini_file.h"
+#include "link/backup_store.h"
 #include "link/batch_write.h"
 #include "link/frm_backups.h"
 #include "link/frm_batch_write.h"
@@ -23,6 +22,7 @@
 #include "model/channel_table.h"
 #include "sim_radio.h"
 #include "ui_test_support.h"
+#include "util/ini_file.h"
 #include <QListWidget>
 
 #include <QApplication>
@@ -1074,4 +1074,5 @@ class RadioLinkTest : public QObject, zt::test::ProgramUnderTest {
 };
 
 QTEST_MAIN(RadioLinkTest)
+#include "files/version_table.h"
 #include "radio_link_test.moc"

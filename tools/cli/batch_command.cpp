@@ -6,6 +6,7 @@
 #include "stop_signals.h"
 
 #include "files/version_table.h"
+#include "link/app_version_table.h"
 #include "link/batch_write.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "cli_host.h"
 
 #include "app/app_state.h"
-#include "files/backup_store.h"
+#include "link/backup_store.h"
 #include "model/document.h"
 
 #include <optional>

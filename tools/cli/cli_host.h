@@ -5,7 +5,7 @@
 
 #include "util/shown_text.h" // OneLine
 
-#include "files/backup_store.h"
+#include "link/backup_store.h"
 #include "link/link_engine.h"
 #include "link/link_io.h"
 #include "util/prompter.h"

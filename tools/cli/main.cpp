@@ -36,13 +36,14 @@
 
 #include "app/app_state.h"
 #include "files/app_settings.h"
-#include "files/backup_store.h"
 #include "files/data_files.h"
-#include "files/file_io.h"
 #include "files/version_table.h"
+#include "link/app_version_table.h"
+#include "link/backup_store.h"
 #include "link/link_engine.h"
 #include "link/radio_image.h"
 #include "model/model_config.h"
+#include "util/file_io.h"
 #include "util/shown_text.h"
 
 #include <QCommandLineParser>

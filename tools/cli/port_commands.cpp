@@ -4,7 +4,7 @@
 #include "port_search.h"
 
 #include "files/echo_memory.h"
-#include "files/ini_file.h"
+#include "util/ini_file.h"
 #include "util/shown_text.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // needs it (tests create fresh ones).
 #pragma once
 
-#include "files/version_table.h"
+#include "app/versions.h"
 #include "lang/code_page.h"
 #include "lang/lang_text.h"
 #include "util/prompter.h"

@@ -3,6 +3,7 @@
 // snapping of a channel onto its step grid.
 #include "codec/freq.h"
 #include "codec/numbers.h"
+#include "util/fixed_text.h"
 #include "util/trim.h"
 
 #include <cstdio>
@@ -15,15 +16,6 @@ namespace {
 // Only spaces count as blanks in frequency texts.
 std::string_view TrimBlanks(std::string_view s) {
     return TrimAny(s, " ");
-}
-
-bool AllDigits(std::string_view s) {
-    if (s.empty())
-        return false;
-    for (char c : s)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
 }
 
 bool StartsWithSign(std::string_view s) {
@@ -39,7 +31,8 @@ std::string SignOf(int dir) {
     return "";
 }
 
-// Whole units of 10 Hz -> the 8-digit stored form (3 digits MHz, 5 digits fraction).
+} // namespace
+
 std::string StoredFromUnits(long long units) {
     if (units < 0)
         units = 0;
@@ -48,7 +41,6 @@ std::string StoredFromUnits(long long units) {
     return std::string(buf).substr(0, 8);
 }
 
-// The MHz value of a stored RX text that holds digits (first three whole MHz, then the fraction).
 std::optional<double> StoredRxValue(std::string_view stored) {
     std::string t(stored.substr(0, std::min<std::size_t>(3, stored.size())));
     t += '.';
@@ -56,8 +48,6 @@ std::optional<double> StoredRxValue(std::string_view stored) {
         t += stored.substr(3);
     return ParseNumber(t);
 }
-
-} // namespace
 
 long long Units(double mhz) {
     return RoundHalfEven(mhz * 100000.0);
@@ -179,33 +169,6 @@ TxOffsetValue ParseTxText(const AppState& app, std::string_view rx, std::string_
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02lld%05lld", units / 100000, units % 100000);
     return {std::string(buf), newDir};
-}
-
-void SnapChannel(const AppState& app, ChannelRecord& r) {
-    const std::string rx = r.RxFreq.trimmed();
-    if (!AllDigits(rx))
-        return;
-    const auto rxValue = StoredRxValue(rx);
-    if (!rxValue)
-        return;
-    const long long low = Units(app.BandLow);
-    const GridPlace rxPlace = PlaceOnStepGrid(Units(*rxValue), low);
-    r.RxStepClass = rxPlace.stepClass;
-    r.RxFreq = StoredFromUnits(rxPlace.units);
-    if (r.TxOffsetDir == 0) {
-        r.TxStepClass = r.RxStepClass;
-        return;
-    }
-    const double rxMhz = static_cast<double>(rxPlace.units) / 100000.0;
-    const double signedOffset = ParseNumber(OffsetText(r.TxOffset.raw(), r.TxOffsetDir)).value_or(0.0);
-    const double tx = std::abs(rxMhz + signedOffset);
-    const GridPlace txPlace = PlaceOnStepGrid(Units(tx), low);
-    r.TxStepClass = txPlace.stepClass;
-    const TxOffsetValue v =
-        ParseTxText(app, r.RxFreq.raw(), FormatFixed5(static_cast<double>(txPlace.units) / 100000.0), false,
-                    r.TxOffset.raw(), r.TxOffsetDir);
-    r.TxOffset = v.offset;
-    r.TxOffsetDir = v.dir;
 }
 
 } // namespace zt

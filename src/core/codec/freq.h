@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Frequencies: stored digit texts (8 digits, offsets 7), displayed "#0.00000" texts, validation
-// against the band and snapping to the 5 / 6.25 / 8.33 kHz grids measured from the band's low edge.
+// and the offset of a channel's TX side; the band and the step grids are the radio's rules
+// (model/radio_rules.h).
 #pragma once
 
 #include "app/app_state.h"
-#include "model/radio_rules.h" // the band and the step grids
-#include "model/records.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,10 +33,9 @@ struct TxOffsetValue {
 // New offset and direction from a typed TX text (a TX frequency, or a signed offset when asOffset).
 TxOffsetValue ParseTxText(const AppState& app, std::string_view rx, std::string_view typed, bool asOffset,
                           std::string_view offset, int dir);
-// Validated display text of a typed frequency (CheckBand); out-of-band or non-numeric input is
-// reported through the prompter (message 9021) and replaced by the nearest band edge.
-std::string CheckFrequency(const AppState& app, std::string_view value, int group);
-// RX and TX moved onto their grids, step classes set, offset recomputed.
-void SnapChannel(const AppState& app, ChannelRecord& r);
+// Whole units of 10 Hz -> the 8-digit stored form (3 digits MHz, 5 digits fraction).
+std::string StoredFromUnits(long long units);
+// The MHz value of a stored RX text that holds digits (first three whole MHz, then the fraction).
+std::optional<double> StoredRxValue(std::string_view stored);
 
 } // namespace zt

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/app_settings.h"
+#include "files/version_table.h"
 
 #include "files/data_files.h"
-#include "files/file_io.h"
-#include "files/ini_file.h"
 #include "model/model_config.h"
 #include "util/bytes.h"
+#include "util/file_io.h"
+#include "util/ini_file.h"
 
 #include <cstdlib>
 #include <filesystem>

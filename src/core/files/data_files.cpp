@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/data_files.h"
 
-#include "files/file_io.h"
 #include "files/pair_commit.h"
+#include "files/version_table.h"
 #include "model/channel_table.h"
 #include "model/model_config.h"
 #include "model/new_document.h"
+#include "util/file_io.h"
 #include "util/shown_text.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // adapters come and go.
 #pragma once
 
-#include "files/ini_file.h"
+#include "util/ini_file.h"
 
 #include <cstddef>
 #include <optional>

@@ -8,7 +8,7 @@
 // saves of this program left beside the pair (only names this program gives its own files).
 #pragma once
 
-#include "files/file_io.h"
+#include "util/file_io.h"
 
 #include <chrono>
 #include <optional>

@@ -2,9 +2,9 @@
 #include "files/version_table.h"
 
 #include "app/app_state.h"
-#include "files/file_io.h"
-#include "files/ini_file.h"
-#include "model/fixed_text.h"
+#include "util/file_io.h"
+#include "util/fixed_text.h"
+#include "util/ini_file.h"
 #include "util/shown_text.h"
 
 #include <algorithm>
@@ -130,19 +130,6 @@ bool HandOver(const AppState& app, std::string_view dataVersion) {
     if (app.prompter)
         app.prompter->message(app.LangText(9063), Icon::Information);
     return false;
-}
-
-bool AppVersionTable::isPairKnown(std::string_view programVersion, std::string_view dataVersion) const {
-    if (programVersion == kProgramDataVersion && dataVersion == kProgramDataVersion)
-        return true;
-    return IsPairKnown(app_.versions, programVersion, dataVersion);
-}
-
-std::string AppVersionTable::versionMessage(std::string_view ownVersion, std::string_view otherVersion,
-                                            int kind) const {
-    const std::string damaged = VersionTableProblemText(app_.versions);
-    const std::string question = VersionMessage(app_, ownVersion, otherVersion, kind);
-    return damaged.empty() ? question : damaged + "\r\n" + question;
 }
 
 } // namespace zt

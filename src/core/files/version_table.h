@@ -3,7 +3,7 @@
 // versions installed side by side (parent folder's Version.ini) and the hand-over to another one.
 #pragma once
 
-#include "link/link_io.h"
+#include "app/versions.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,19 +15,6 @@
 namespace zt {
 
 struct AppState;
-
-// This program's own data version, written into every settings file.
-inline constexpr const char* kProgramDataVersion = "V300";
-
-struct VersionTable {
-    std::string currentVersion;                             // read, not used further
-    std::vector<std::string> programVersions;               // section "Soft"
-    std::vector<std::pair<std::string, std::string>> pairs; // (program version, data version)
-    std::string path;                                       // the file it was read from
-    // Why the file is damaged ("" when it is sound or missing): it cannot be read, a count is not
-    // a number of entries, or a pair entry is not two version texts (such entries are left out).
-    std::string problem;
-};
 
 // Reads Version.ini; a missing file gives an empty table (no pair is known).
 VersionTable LoadVersionTable(const std::string& path);
@@ -60,19 +47,5 @@ std::string HandOverProgramPath(const AppState& app, std::string_view dataVersio
 // none, its file is missing or it cannot be started, message 9063 is shown and false returned;
 // true means the other program runs and this one should end.
 bool HandOver(const AppState& app, std::string_view dataVersion);
-
-// The version table as the link engine asks it. A radio of this program's own version is always
-// handled, as a file of that version always opens, whatever the table holds; when the table is
-// damaged the question about another version says so first.
-class AppVersionTable : public LinkVersionTable {
-  public:
-    explicit AppVersionTable(const AppState& app) : app_(app) {}
-    bool isPairKnown(std::string_view programVersion, std::string_view dataVersion) const override;
-    std::string versionMessage(std::string_view ownVersion, std::string_view otherVersion,
-                               int kind) const override;
-
-  private:
-    const AppState& app_;
-};
 
 } // namespace zt

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lang/lang_text.h"
 
-#include "files/file_io.h"
-#include "files/ini_file.h"
 #include "lang/code_page.h"
+#include "util/file_io.h"
+#include "util/ini_file.h"
 
 #include <algorithm>
 #include <cctype>

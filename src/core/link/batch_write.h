@@ -9,7 +9,7 @@
 // command line are BatchHost implementations.
 #pragma once
 
-#include "files/backup_store.h"
+#include "link/backup_store.h"
 #include "link/link_engine.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/radio_info.h"
 
-#include "model/fixed_text.h"
+#include "util/fixed_text.h"
 
 namespace zt {
 

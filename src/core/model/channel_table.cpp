@@ -2,6 +2,7 @@
 #include "model/channel_table.h"
 
 #include "codec/freq.h"
+#include "model/radio_rules.h"
 
 #include <algorithm>
 

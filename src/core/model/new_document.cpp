@@ -5,6 +5,7 @@
 #include "codec/numbers.h"
 #include "model/channel_table.h"
 #include "model/model_config.h"
+#include "model/radio_rules.h"
 
 #include <initializer_list>
 #include <string>

@@ -3,7 +3,7 @@
 // radio-information window shows. A new document resets the record.
 #pragma once
 
-#include "model/fixed_text.h"
+#include "util/fixed_text.h"
 
 #include <array>
 #include <cstdint>

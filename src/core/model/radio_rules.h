@@ -106,5 +106,10 @@ struct BandCheck {
     bool outOfBand = false;
 };
 BandCheck CheckBand(const AppState& app, std::string_view value, int group);
+// Validated display text of a typed frequency (CheckBand); out-of-band or non-numeric input is
+// reported through the prompter (message 9021) and replaced by the nearest band edge.
+std::string CheckFrequency(const AppState& app, std::string_view value, int group);
+// RX and TX moved onto their grids, step classes set, offset recomputed.
+void SnapChannel(const AppState& app, ChannelRecord& r);
 
 } // namespace zt

@@ -4,7 +4,7 @@
 // layout; encoding and decoding are explicit per field (record_codec.cpp).
 #pragma once
 
-#include "model/fixed_text.h"
+#include "util/fixed_text.h"
 
 #include <array>
 #include <cstddef>

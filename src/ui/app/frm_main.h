@@ -16,6 +16,7 @@
 #include "common/editor_window.h"
 #include "common/main_host.h"
 #include "files/pair_commit.h"
+#include "files/version_table.h"
 #include "model/radio_info.h"
 
 #include <QMainWindow>

@@ -14,10 +14,10 @@
 #include "exchange/channel_exchange.h"
 #include "files/app_settings.h"
 #include "files/data_files.h"
-#include "files/file_io.h"
 #include "files/version_table.h"
 #include "lang/frm_set_language.h"
 #include "model/model_config.h"
+#include "util/file_io.h"
 #include "util/shown_text.h"
 
 #include <QAbstractSpinBox>

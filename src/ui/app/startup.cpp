@@ -4,6 +4,7 @@
 #include "app/frm_main.h"
 #include "channels/frm_comm_ch_info.h"
 #include "files/data_files.h"
+#include "files/version_table.h"
 
 #include <QFile>
 

@@ -13,6 +13,7 @@
 #include "common/wheel_guard.h"
 #include "model/channel_editor.h"
 #include "model/channel_table.h"
+#include "model/radio_rules.h"
 #include "settings/settings_common.h"
 
 #include <QCheckBox>

@@ -8,6 +8,7 @@
 #include "codec/freq.h"
 #include "common/legacy_text.h"
 #include "model/channel_table.h"
+#include "model/radio_rules.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -8,7 +8,8 @@
 #include "codec/freq.h"
 #include "codec/numbers.h"
 #include "common/choice_list.h"
-#include "model/fixed_text.h"
+#include "model/radio_rules.h"
+#include "util/fixed_text.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -7,7 +7,7 @@
 #include "exchange/frm_csv_import.h"
 #include "files/csv/csv_channels.h"
 #include "files/data_files.h"
-#include "files/file_io.h"
+#include "util/file_io.h"
 #include "util/shown_text.h"
 
 #include <QFileDialog>

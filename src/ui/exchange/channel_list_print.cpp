@@ -6,6 +6,7 @@
 #include "codec/freq.h"
 #include "codec/tone.h"
 #include "model/channel_table.h"
+#include "model/radio_rules.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,6 +4,7 @@
 #include "codec/freq.h"
 #include "common/twips.h"
 #include "model/new_document.h"
+#include "model/radio_rules.h"
 
 #include <QLabel>
 

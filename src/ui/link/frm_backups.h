@@ -7,7 +7,7 @@
 #pragma once
 
 #include "common/form_dialog.h"
-#include "files/backup_store.h"
+#include "link/backup_store.h"
 
 #include <optional>
 #include <vector>

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "files/version_table.h"
+#include "link/app_version_table.h"
 #include "link/batch_write.h"
 #include "serial_link.h"
 

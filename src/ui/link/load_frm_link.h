@@ -9,6 +9,7 @@
 #pragma once
 
 #include "files/version_table.h"
+#include "link/app_version_table.h"
 #include "link/frm_set_comm.h"
 #include "link/link_engine.h"
 #include "link/radio_link.h"

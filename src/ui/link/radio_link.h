@@ -5,8 +5,9 @@
 // reply timer and the engine; every exchange of the main window goes through here.
 #pragma once
 
-#include "files/backup_store.h"
 #include "files/version_table.h"
+#include "link/app_version_table.h"
+#include "link/backup_store.h"
 #include "link/frm_progress.h"
 #include "link/link_engine.h"
 #include "port_search.h"

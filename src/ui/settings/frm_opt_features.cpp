@@ -8,10 +8,10 @@
 #include "common/twips.h"
 #include "common/window_buttons.h"
 #include "model/channel_editor.h"
-#include "model/fixed_text.h"
 #include "model/radio_rules.h"
 #include "model/tone_tips.h"
 #include "settings/settings_common.h"
+#include "util/fixed_text.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

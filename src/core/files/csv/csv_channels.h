@@ -50,8 +50,8 @@
 #pragma once
 
 #include "app/app_state.h"
-#include "files/file_io.h"
 #include "model/document.h"
+#include "util/file_io.h"
 
 #include <algorithm>
 #include <optional>

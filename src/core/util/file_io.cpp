@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/file_io.h"
+#include "util/file_io.h"
 
 #include "util/shown_text.h"
 

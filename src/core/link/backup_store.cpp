@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/backup_store.h"
+#include "link/backup_store.h"
 
 #include "files/data_files.h"
-#include "files/file_io.h"
-#include "files/ini_file.h"
 #include "link/radio_info.h"
+#include "util/file_io.h"
+#include "util/ini_file.h"
 #include "util/local_time.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/ini_file.h"
+#include "util/ini_file.h"
 
-#include "files/file_io.h"
+#include "util/file_io.h"
 #include "util/trim.h"
 
 // Bytes pass through unconverted: language files are decoded before they reach the parser.

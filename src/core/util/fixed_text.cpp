@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "model/fixed_text.h"
+#include "util/fixed_text.h"
 
 namespace zt {
 
