@@ -240,8 +240,10 @@ std::optional<std::string> BackupStore::keep(BackupKind kind, const RadioImage& 
             *error = std::move(why);
         return std::nullopt;
     };
+    const std::lock_guard<std::mutex> lock(*keeping_);
     std::error_code ec;
     fs::create_directories(folder_, ec);
+
     if (ec)
         return fail("cannot create " + FileError{folder_, ec.message()}.text());
 

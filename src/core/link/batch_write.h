@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace zt {
@@ -33,6 +34,7 @@ struct BatchRadio {
     BatchResult result = BatchResult::Failed;
     std::string reason; // why it failed, on one line; empty otherwise
     std::string backup; // the folder of the backup of its memory before the write; empty when none
+    std::string port;   // the port it was on (several ports may run one batch at once)
 };
 
 struct BatchCount {
@@ -47,11 +49,15 @@ const char* BatchResultText(BatchResult r);
 
 // The log's first line, and one radio as a line of it (comma-separated, quoted where a field holds
 // a comma, a quote or a line break; control characters from the radio shown as \xNN), without the
-// line break.
+// line break. The port is the last column, so that a reader of the earlier ten columns finds each
+// of them where it was.
 std::string BatchLogHeader();
+// The first line of a log written before the port column: such a log is appended to as well.
+std::string BatchLogHeaderWithoutPort();
 std::string BatchLogLine(const BatchRadio& radio);
 
-// The batch log: one line a radio, each flushed to the disk before the batch goes on.
+// The batch log: one line a radio, each flushed to the disk before the batch goes on. Several
+// ports append to one log at once: each line is written whole under a lock, never interleaved.
 class BatchLog {
   public:
     BatchLog() = default;
@@ -74,6 +80,7 @@ class BatchLog {
 
   private:
     bool writeLine(const std::string& line, std::string* error);
+    std::mutex mutex_; // one line at a time, whichever port's thread appends it
     int fd_ = -1;
     bool needsLineEnd_ = false; // the file's last line has no line end (cut off by another program)
     std::string path_;
