@@ -29,6 +29,7 @@ constexpr int kStepWrite = 34802;
 constexpr int kStepReadBack = 34803;
 constexpr int kStepFailed = 34804;
 constexpr int kStopping = 34805;
+constexpr int kStepEnded = 34818;
 
 // The command line around the batch: a line on stdout for every radio, the waiting and the
 // progress on stderr, questions through the prompter (--yes answers them). The progress is one
@@ -67,8 +68,11 @@ class CliBatchHost : public BatchPortsHost {
             s.textId = kStepFailed;
             s.fallback = "failed";
             break;
-        case BatchPhase::Idle:
         case BatchPhase::Ended:
+            s.textId = kStepEnded;
+            s.fallback = "ended";
+            break;
+        case BatchPhase::Idle:
             s.textId = 0;
             break;
         }
@@ -159,8 +163,9 @@ class CliBatchHost : public BatchPortsHost {
         std::string line;
         if (steps_.size() == 1) {
             const Step& s = steps_[0];
-            if (s.textId == 0 || s.textId == kStepWaiting || s.textId == kStepFailed)
+            if (s.textId != kStepBackupRead && s.textId != kStepWrite && s.textId != kStepReadBack)
                 return;
+
             constexpr int kWidth = 40;
             std::string bar(static_cast<std::size_t>(s.percent * kWidth / 100), '#');
             bar.resize(kWidth, '.');

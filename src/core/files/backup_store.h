@@ -114,10 +114,9 @@ class BackupStore {
   private:
     std::string folder_;
     int keep_;
-    // Backups kept at once (several ports of a batch) take turns: each picks a folder name no
-    // other has taken, and pruning never runs beside a backup being written. Copies of a store
-    // share it.
-    std::shared_ptr<std::mutex> keeping_ = std::make_shared<std::mutex>();
+    // Backups kept at once (several ports of a batch, each on its thread) prune one at a time.
+    // Copies of a store share it.
+    std::shared_ptr<std::mutex> pruning_ = std::make_shared<std::mutex>();
 };
 
 // What a host keeps when the link engine asks for a backup, now: for the radio's memory and a

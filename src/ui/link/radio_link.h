@@ -8,6 +8,8 @@
 #include "files/backup_store.h"
 #include "files/version_table.h"
 #include "link/frm_progress.h"
+#include "link/frm_set_comm.h"
+
 #include "link/link_engine.h"
 #include "port_search.h"
 #include "serial_link.h"
@@ -74,6 +76,8 @@ class RadioLink : public QObject, public LinkHost {
     std::function<bool(std::string& password)> passwordDialog;
     // The save dialog of the batch log; tests replace it. Returns "" when dismissed.
     std::function<QString()> batchLogDialog;
+    // The system's ports the batch window lists; tests replace it (null: the system's).
+    FrmSetComm::PortLister batchPortLister;
 
     // LinkHost
     void openProgress(LinkMode mode) override;
