@@ -244,30 +244,32 @@ class SeveralPortsTest(BatchCase):
         with open(self.log, newline="") as f:
             self.assertEqual([len(r) for r in csv.reader(f)], [11] * 4)
 
-    def test_a_radio_that_vanishes_mid_write_fails_alone(self):
+    def test_radios_that_vanish_or_go_silent_mid_write_fail_alone(self):
         batch = self.start_batch(ports=self.ports)
-        radios = [self.plug("ZT45000501", "--reply-delay", "2", port=self.ports[0]),
+        radios = [self.plug("ZT45000501", "--silent-after", "900", port=self.ports[0]),
                   self.plug("ZT45000502", "--vanish-after", "900", port=self.ports[1]),
                   self.plug("ZT45000503", "--reply-delay", "2", port=self.ports[2])]
         self.wait_rows(3, batch)
         rows = self.rows()
-        gone = self.line_of(rows, "ZT45000502")
-        self.assertEqual(gone["Result"], "failed")
-        self.assertIn("cut short", gone["Reason"])
-        self.assertEqual(gone["Port"], self.ports[1])
-        for i in (0, 2):
-            line = self.line_of(rows, "ZT4500050%d" % (i + 1))
+        for i, reason in ((0, "cut short"), (1, "cut short")):
+            with self.subTest(port=self.ports[i]):
+                line = self.line_of(rows, "ZT4500050%d" % (i + 1))
+                self.assertEqual((line["Result"], line["Port"]), ("failed", self.ports[i]))
+                self.assertIn(reason, line["Reason"])
+        line = self.line_of(rows, "ZT45000503")
+        self.assertEqual((line["Result"], line["Port"]), ("written", self.ports[2]))
+        self.assertEqual(self.held(radios[2][1]), self.expected_write(self.dat, radios[2][3]))
+        # The ports whose radio vanished or went silent are not stuck: the next radio put on each
+        # is written.
+        for i, serial in ((0, "ZT45000504"), (1, "ZT45000505")):
+            self.unplug(radios[i][0])
+            _, dump, _, image = self.plug(serial, port=self.ports[i])
+            self.wait_rows(4 + i, batch)
+            line = self.line_of(self.rows(), serial)
             self.assertEqual((line["Result"], line["Port"]), ("written", self.ports[i]))
-            self.assertEqual(self.held(radios[i][1]), self.expected_write(self.dat, radios[i][3]))
-        # The port whose radio vanished is not stuck: the next radio put on it is written.
-        self.unplug(radios[1][0])
-        _, dump, _, image = self.plug("ZT45000504", port=self.ports[1])
-        self.wait_rows(4, batch)
-        line = self.line_of(self.rows(), "ZT45000504")
-        self.assertEqual((line["Result"], line["Port"]), ("written", self.ports[1]))
-        self.assertEqual(self.held(dump), self.expected_write(self.dat, image))
+            self.assertEqual(self.held(dump), self.expected_write(self.dat, image))
         status, out, err = self.finish(batch)
-        self.assertEqual(status, 1, err)  # one radio failed
+        self.assertEqual(status, 1, err)  # two radios failed
 
     def test_interrupt_ends_every_port_after_its_radio_in_progress(self):
         batch = self.start_batch("--verify", ports=self.ports)
