@@ -59,9 +59,10 @@ struct BatchPorts::PortState {
 // batch's reports go back as events of the host's thread.
 class BatchPorts::PortThread : public QThread, public BatchHost {
   public:
-    PortThread(BatchPorts& owner, int index, const AppState& app, const Document& doc,
+    PortThread(BatchPorts& owner, int index, const AppState& app, const Document& doc, std::string password,
                std::optional<bool> startNoEcho)
-        : owner_(owner), index_(index), app_(app), doc_(doc), startNoEcho_(startNoEcho) {
+        : owner_(owner), index_(index), app_(app), doc_(doc), password_(std::move(password)),
+          startNoEcho_(startNoEcho) {
         app_.ComPortName = owner.ports_[static_cast<std::size_t>(index)];
         app_.prompter = &declining_;
         doc_.editor = {}; // no window of the host is redisplayed from here
@@ -133,8 +134,6 @@ class BatchPorts::PortThread : public QThread, public BatchHost {
     }
 
   public:
-    std::string password_; // the password the port starts with
-
     // BatchHost, on this thread.
     void phaseChanged(BatchPhase phase, const BatchRadio& radio) override {
         toOwner([phase, radio](BatchPorts& o, int i) { o.onPhase(i, phase, radio); });
@@ -185,6 +184,7 @@ class BatchPorts::PortThread : public QThread, public BatchHost {
     AppState app_;
     Document doc_;
     DecliningPrompter declining_;
+    std::string password_; // the password the port starts with
     std::optional<bool> startNoEcho_;
     std::atomic<bool> closing_{false};
     std::mutex mutex_;
@@ -220,14 +220,14 @@ void BatchPorts::start() {
     started_ = true;
     for (int i = 0; i < size(); ++i) {
         PortState& s = *state_[static_cast<std::size_t>(i)];
-        s.thread = std::make_unique<PortThread>(*this, i, app_, doc_, s.startNoEcho);
-        s.thread->password_ = password_;
+        s.thread = std::make_unique<PortThread>(*this, i, app_, doc_, password_, s.startNoEcho);
         s.running = true;
         s.phase = BatchPhase::Waiting;
         s.thread->start();
     }
-    if (ports_.empty())
-        host_.batchEnded({}, {});
+    if (ports_.empty()) // nothing to run: over on the next turn of the event loop
+        QMetaObject::invokeMethod(
+            this, [this] { host_.batchEnded({}, {}); }, Qt::QueuedConnection);
 }
 
 void BatchPorts::stop() {

@@ -6,7 +6,9 @@
 // Waiting is quiet: handshake attempts on the same port, each bounded by the link's own time-outs,
 // until a radio answers that is not the one just done. A radio that failed waits for the user's word
 // (goOn or stop) before the batch goes on. Nothing here knows about windows: the window and the
-// command line are BatchHost implementations.
+// command line are BatchHost implementations. One BatchWriter serves one port; several ports run
+// one each, on threads of their own (platform/batch_ports.h), sharing the log and the backups.
+
 #pragma once
 
 #include "files/backup_store.h"

@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zt {
 
 namespace {
@@ -220,12 +222,21 @@ void FrmBatchWrite::Start_Click() {
     if (ports_)
         return;
     std::vector<std::string> names;
+    std::vector<std::string> devices;
     QStringList shown;
-    for (int i = 0; i < portList_->count(); ++i)
-        if (portList_->item(i)->checkState() == Qt::Checked) {
-            names.push_back(portList_->item(i)->data(kPortRole).toString().toStdString());
-            shown << Shown(names.back());
-        }
+    for (int i = 0; i < portList_->count(); ++i) {
+        if (portList_->item(i)->checkState() != Qt::Checked)
+            continue;
+        // One cable ticked twice (its name and a link to it) is one port.
+        const std::string name = portList_->item(i)->data(kPortRole).toString().toStdString();
+        const std::string device = ResolvedDevice(name);
+        if (!device.empty() && std::find(devices.begin(), devices.end(), device) != devices.end())
+            continue;
+        devices.push_back(device);
+        names.push_back(name);
+        shown << Shown(name);
+    }
+
     if (names.empty()) {
         if (app_.prompter)
             app_.prompter->ask(app_.LangText(kTickOne), Icon::Information, Buttons::Ok);
