@@ -11,7 +11,9 @@
 
 #include <csignal>
 #include <functional>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -71,12 +73,18 @@ struct BatchBench {
     FakeTimer stepTimer;
     PairTable versions;
     RecordingBatchHost host;
-    BatchLog log;
-    BackupStore backups{dir.path("backups"), 1000};
+    BatchLog ownLog;
+    BackupStore ownBackups{dir.path("backups"), 1000};
+    // The log and the backups store: the bench's own, or ones shared with other ports.
+    BatchLog& log;
+    BackupStore& backups;
     std::unique_ptr<BatchWriter> batch;
     long clockMs = 0;
 
-    explicit BatchBench(bool keepBackups = true) {
+    explicit BatchBench(bool keepBackups = true, BatchLog* sharedLog = nullptr,
+                        BackupStore* sharedBackups = nullptr, const std::string& portName = "/dev/ttyUSB0")
+        : log(sharedLog ? *sharedLog : ownLog), backups(sharedBackups ? *sharedBackups : ownBackups) {
+        app.ComPortName = portName;
         app.prompter = &prompter;
         app.lang.load(std::string(ZT_DATA_DIR) + "/language/english.ini");
         app.ModelNameText = "ZT-450E";
@@ -101,8 +109,11 @@ struct BatchBench {
 
     void startWithLog(bool verify) {
         std::string error;
-        ASSERT_TRUE(log.open(dir.path("batch.csv"), app.DocFileName, &error)) << error;
+        if (!log.isOpen()) {
+            ASSERT_TRUE(log.open(dir.path("batch.csv"), app.DocFileName, &error)) << error;
+        }
         batch->setVerify(verify);
+
         batch->start();
     }
 
@@ -338,11 +349,17 @@ TEST(BatchWrite, FailedVerificationWaitsForTheUser) {
     auto lossy = MakeRadio("ZT45000009", 0x22);
     lossy->lostWrites.insert(321 * 16);
     b.port.radio = lossy.get();
+    // What the host shows while it is told of the failed radio is that it waits for the user, not
+    // the step the radio failed in.
+    std::optional<BatchPhase> shownWhenDone;
+    b.host.onDone = [&](const BatchRadio&) { shownWhenDone = b.host.phases.back(); };
     b.startWithLog(true);
     b.run([&] { return !b.host.done.empty(); });
     ASSERT_EQ(b.host.done.size(), 1u);
+    EXPECT_EQ(shownWhenDone, BatchPhase::AwaitingGoOn);
     const BatchRadio& r = b.host.done[0];
     EXPECT_EQ(r.result, BatchResult::Failed);
+    EXPECT_EQ(r.port, "/dev/ttyUSB0");
     EXPECT_NE(r.reason.find("Group 8 CH 1"), std::string::npos) << r.reason;
     EXPECT_EQ(b.batch->phase(), BatchPhase::AwaitingGoOn);
     // Nothing happens while the user has not answered, whatever radio is put on the cable.
@@ -434,6 +451,94 @@ TEST(BatchWrite, StopAfterTheMemoryWasKeptLogsTheRadio) {
     const auto lines = b.logLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[1].find("stopped before writing"), std::string::npos) << lines[1];
+}
+
+// Several ports at once, each on its own thread, share one log and one backups store. Radios
+// without a serial number, all done in the same second, still get a backup folder each, and every
+// line of the log is whole and names its port.
+TEST(BatchWrite, PortsOnThreadsShareOneLogAndOneBackupsStore) {
+    TempDir shared;
+    BatchLog log;
+    std::string error;
+    ASSERT_TRUE(log.open(shared.path("batch.csv"), {}, &error)) << error;
+    BackupStore backups(shared.path("backups"), 1000);
+    constexpr int kPorts = 3;
+    constexpr std::size_t kRadiosEach = 2;
+    std::vector<std::unique_ptr<BatchBench>> benches;
+    std::vector<std::vector<std::unique_ptr<SimRadio>>> radios(kPorts);
+    for (int p = 0; p < kPorts; ++p) {
+        benches.push_back(
+            std::make_unique<BatchBench>(true, &log, &backups, "/dev/ttyUSB" + std::to_string(p)));
+        for (std::size_t i = 0; i < kRadiosEach; ++i)
+            radios[p].push_back(MakeRadio("", static_cast<std::uint8_t>(0x10 * p + i)));
+    }
+    std::vector<std::thread> threads;
+    for (int p = 0; p < kPorts; ++p)
+        threads.emplace_back([&, p] {
+            BatchBench& b = *benches[static_cast<std::size_t>(p)];
+            b.port.radio = radios[p][0].get();
+            b.startWithLog(false);
+            for (std::size_t i = 0; i < kRadiosEach; ++i) {
+                b.run([&] { return b.host.done.size() > i; });
+                b.port.radio = nullptr; // taken off the cable, the next one put on
+                b.run({}, 2000);
+                if (i + 1 < kRadiosEach)
+                    b.port.radio = radios[p][i + 1].get();
+            }
+            b.batch->stop();
+        });
+    for (std::thread& t : threads)
+        t.join();
+
+    std::istringstream in(shared.read("batch.csv"));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l.substr(0, l.size() - (!l.empty() && l.back() == '\r')));
+    ASSERT_EQ(lines.size(), 1 + kPorts * kRadiosEach);
+    EXPECT_EQ(lines[0], BatchLogHeader());
+    std::set<std::string> expected, backupFolders;
+    for (int p = 0; p < kPorts; ++p) {
+        const BatchBench& b = *benches[static_cast<std::size_t>(p)];
+        ASSERT_EQ(b.host.done.size(), kRadiosEach);
+        for (std::size_t i = 0; i < kRadiosEach; ++i) {
+            const BatchRadio& r = b.host.done[i];
+            EXPECT_EQ(r.result, BatchResult::Written);
+            EXPECT_EQ(r.port, "/dev/ttyUSB" + std::to_string(p));
+            expected.insert(BatchLogLine(r));
+            // The backup holds this radio's memory before the write, not another port's radio's.
+            const auto kept = ReadFileBytes(r.backup + "/image.bin", 0x2441);
+            ASSERT_TRUE(kept) << r.backup;
+            EXPECT_EQ(static_cast<int>((*kept)[0]), 0x10 * p + static_cast<int>(i)) << r.backup;
+            backupFolders.insert(r.backup);
+        }
+    }
+    EXPECT_EQ(std::set<std::string>(lines.begin() + 1, lines.end()), expected);
+    EXPECT_EQ(backupFolders.size(), kPorts * kRadiosEach);
+    // A batch read and a batch write for every radio, none lost to another port's.
+    EXPECT_EQ(backups.list().size(), 2 * kPorts * kRadiosEach);
+}
+
+// A log begun before the port column is appended to: its first line stays, its rows keep their
+// ten columns, and the new rows add the port as the eleventh.
+TEST(BatchLog, ALogBegunBeforeThePortColumnIsAppendedTo) {
+    TempDir dir;
+    const std::string old = BatchLogHeaderWithoutPort() +
+                            "\r\n2026-12-01 10:00:00,ZT1,ZT-450E,V300,05,C7,a.dat,"
+                            "written,,\r\n";
+    dir.write("log.csv", old);
+    BatchRadio r;
+    r.serial = "ZT2";
+    r.result = BatchResult::Written;
+    r.port = "/dev/ttyUSB1";
+    BatchLog log;
+    std::string error;
+    ASSERT_TRUE(log.open(dir.path("log.csv"), {}, &error)) << error;
+    ASSERT_TRUE(log.append(r, &error)) << error;
+    const std::string line = BatchLogLine(r);
+    EXPECT_EQ(dir.read("log.csv"), old + line + "\r\n");
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), 10);
+    EXPECT_TRUE(line.ends_with(",/dev/ttyUSB1")) << line;
+    EXPECT_EQ(BatchLogHeader(), BatchLogHeaderWithoutPort() + ",Port");
 }
 
 TEST(BatchLog, RefusesWhatItMustNotWriteOver) {

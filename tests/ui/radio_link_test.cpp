@@ -901,7 +901,8 @@ class RadioLinkTest : public QObject, zt::test::ProgramUnderTest {
             {"--serial", "ZT45000003", "--lose", "write:0x1410"},
             {"--serial", "ZT45000004", "--echo"},
         };
-        prompter.script = {Answer::Ok, Answer::Yes}; // the document confirmed; go on after the failed radio
+        link->batchPortLister = [] { return QList<SerialPortEntry>{}; };
+        prompter.script = {Answer::Ok}; // the document confirmed
         std::vector<QByteArray> dumps;
         QString countText;
         bool shown = false;
@@ -909,20 +910,33 @@ class RadioLinkTest : public QObject, zt::test::ProgramUnderTest {
             auto* d = qobject_cast<FrmBatchWrite*>(QApplication::activeModalWidget());
             QVERIFY(d != nullptr);
             shown = true;
-            // No radio on the path yet: the window says why the port cannot be opened.
-            QTRY_COMPARE(d->StatusLabel()->text().split('\n').size(), 2);
-            QVERIFY2(d->StatusLabel()->text().split('\n').back().startsWith(port),
-                     qPrintable(d->StatusLabel()->text()));
+            // The port of the port dialog is listed and ticked.
+            QCOMPARE(d->PortList()->count(), 1);
+            QCOMPARE(d->PortList()->item(0)->checkState(), Qt::Checked);
+            d->CommandStart()->click();
+            QCOMPARE(d->PortTable()->rowCount(), 1);
+            QCOMPARE(d->cell(0, FrmBatchWrite::ColPort), port);
+            // No radio on the path yet: the port's row says why the port cannot be opened.
+            QTRY_VERIFY2(d->cell(0, FrmBatchWrite::ColStep).startsWith("waiting: " + port),
+                         qPrintable(d->cell(0, FrmBatchWrite::ColStep)));
             for (int i = 0; i < static_cast<int>(radios.size()); ++i) {
                 SimRadio sim(radios[static_cast<std::size_t>(i)], port);
                 QVERIFY(sim.started());
                 QTRY_COMPARE_WITH_TIMEOUT(d->RadioList()->rowCount(), i + 1, 60000);
                 dumps.push_back(sim.dumped());
+                if (i == 2) {
+                    // The failed radio: its row says so and waits for the user's word.
+                    QTRY_VERIFY(d->GoOnButton(0)->isEnabled());
+                    QCOMPARE(d->cell(0, FrmBatchWrite::ColStep),
+                             QString::fromStdString(app->LangText(34804)));
+                    QVERIFY(d->cell(0, FrmBatchWrite::ColResult).contains("ZT45000003"));
+                    d->GoOnButton(0)->click();
+                }
             }
             countText = d->CountLabel()->text();
             d->CommandStop()->click();
             QTRY_COMPARE(d->CommandStop()->text(), QString::fromStdString(app->LangText(34608)));
-            QCOMPARE(d->StatusLabel()->text(), QString("The batch has ended."));
+            QCOMPARE(d->cell(0, FrmBatchWrite::ColStep), QString::fromStdString(app->LangText(34818)));
             d->CommandStop()->click();
         });
         w->action("MnuWriteSeveral")->trigger();
@@ -944,6 +958,7 @@ class RadioLinkTest : public QObject, zt::test::ProgramUnderTest {
             QCOMPARE(cells[1], QString("ZT4500000%1").arg(i + 1));
             QCOMPARE(cells[6], QFileInfo(QString::fromStdString(app->DocFileName)).fileName());
             QCOMPARE(cells[7], QString(i == 2 ? "failed" : "verified"));
+            QCOMPARE(cells.last(), port);
             if (i == 2) {
                 QVERIFY2(lines[i + 1].contains("Group 8 CH 1 (channel 321)"), qPrintable(lines[i + 1]));
                 continue;
@@ -967,9 +982,9 @@ class RadioLinkTest : public QObject, zt::test::ProgramUnderTest {
             QCOMPARE(write.serial, QString("ZT4500000%1").arg(i + 1).toStdString());
             QCOMPARE(write.check, i == 2 ? BackupCheck::Differs : BackupCheck::Verified);
         }
-        // The engine's messages were the batch's: the user saw the confirmation and the failed radio.
-        QCOMPARE(prompter.asked.size(), std::size_t(2));
-        QVERIFY(prompter.asked[1].find("ZT45000003") != std::string::npos);
+        // The engine's messages were the batch's: the user saw only the confirmation, naming the port.
+        QCOMPARE(prompter.asked.size(), std::size_t(1));
+        QVERIFY(prompter.asked[0].find(port.toStdString()) != std::string::npos);
 
         // A log that cannot be written: said so, nothing started.
         prompter.asked.clear();
@@ -979,7 +994,58 @@ class RadioLinkTest : public QObject, zt::test::ProgramUnderTest {
         QVERIFY(prompter.asked[0].starts_with(app->LangText(34612) + "\r\n" + dir->path().toStdString()));
     }
 
+    // Two ports at once: a radio that fails on one port waits for the user's word on that port's
+    // row, while the other port writes its radio; Stop This Port ends that port alone.
+    void writeToSeveralRadiosOnTwoPorts() {
+        QTemporaryDir portDir;
+        const QString ports[] = {portDir.filePath("radio1"), portDir.filePath("radio2")};
+        app->ComPortName = ports[0].toStdString();
+        QVERIFY(AppendChannel(*app, doc->work, 321, "27.18500"));
+        w->action("MnuVerifyWrite")->trigger();
+        const QString logPath = dir->filePath("batch.csv");
+        link->batchLogDialog = [&] { return logPath; };
+        link->batchPortLister = [] { return QList<SerialPortEntry>{}; };
+        prompter.script = {Answer::Ok};
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<FrmBatchWrite*>(QApplication::activeModalWidget());
+            QVERIFY(d != nullptr);
+            shown = true;
+            d->DevicePath()->setText(ports[1]);
+            d->CommandAdd()->click();
+            QCOMPARE(d->PortList()->count(), 2);
+            d->CommandStart()->click();
+            QCOMPARE(d->PortTable()->rowCount(), 2);
+            SimRadio failing({"--serial", "ZT45000011", "--lose", "write:0x1410"}, ports[0]);
+            QTRY_VERIFY_WITH_TIMEOUT(d->GoOnButton(0)->isEnabled(), 60000);
+            SimRadio good({"--serial", "ZT45000012"}, ports[1]);
+            QVERIFY(failing.started() && good.started());
+            // The other port goes on while the failed one waits.
+            QTRY_COMPARE_WITH_TIMEOUT(d->RadioList()->rowCount(), 2, 60000);
+            QVERIFY(d->GoOnButton(0)->isEnabled());
+            QVERIFY(!d->GoOnButton(1)->isEnabled());
+            QVERIFY(d->cell(1, FrmBatchWrite::ColResult).contains("verified"));
+            d->StopPortButton(0)->click();
+            QTRY_COMPARE(d->cell(0, FrmBatchWrite::ColStep), QString::fromStdString(app->LangText(34818)));
+            QVERIFY(d->ports()->portRunning(1));
+            QCOMPARE(d->CountLabel()->text(), QString("Written: 1 (verified: 1)   Failed: 1"));
+            d->CommandStop()->click();
+            QTRY_COMPARE(d->CommandStop()->text(), QString::fromStdString(app->LangText(34608)));
+            d->CommandStop()->click();
+        });
+        w->action("MnuWriteSeveral")->trigger();
+        QVERIFY(shown);
+        QFile logFile(logPath);
+        QVERIFY(logFile.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(logFile.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1].section(',', 1, 1), QString("ZT45000011"));
+        QVERIFY(lines[1].endsWith("," + ports[0]));
+        QVERIFY(lines[2].contains(",ZT45000012,") && lines[2].endsWith("," + ports[1]));
+    }
+
     // With no backup kept the dialog says so and offers nothing to open.
+
     void restoreWithNoBackups() {
         restore([&](FrmBackups& d) {
             QVERIFY(d.BackupList() == nullptr);

@@ -4,6 +4,8 @@
 //   ztprog-cli [options] read FILE.dat     read the radio into a new document, save the pair
 //   ztprog-cli [options] write FILE.dat    open a pair and write it to the radio
 //   ztprog-cli [options] write FILE.dat --repeat --log LOG.csv   ... to radio after radio, logged
+//                                   (--port repeated: on several ports at once, one shared log)
+
 //   ztprog-cli [options] info              read the radio information area and print it
 //   ztprog-cli [options] image FILE.bin    read the radio and save its raw 9280-byte memory
 //   ztprog-cli [options] decode IMAGE.bin FILE.dat   raw memory -> data file pair
@@ -456,9 +458,11 @@ int main(int argc, char** argv) {
         "no-backup", "Keep no backup of reads and writes (without it, a write whose backup cannot be kept "
                      "is refused).");
     // --version alone: -v is --verbose.
-    const QCommandLineOption repeatOpt("repeat",
-                                       "write: write radio after radio on the port until interrupted (Ctrl+C "
-                                       "ends after the radio in progress); exit status 1 when one failed.");
+    const QCommandLineOption repeatOpt(
+        "repeat",
+        "write: write radio after radio on the port until interrupted (Ctrl+C ends after the radio in "
+        "progress); exit status 1 when one failed. With --port given several times, every port runs "
+        "its own radios at the same time, into one log.");
     const QCommandLineOption logOpt("log", "write --repeat: the batch log (CSV), one line a radio.", "file");
     const QCommandLineOption keepBeforeOpt(
         "keep-before-write", "write, restore: read the radio's whole memory first and keep it as a backup of "
@@ -561,6 +565,29 @@ int main(int argc, char** argv) {
         std::cerr << "ztprog-cli: " << name << " needs the serial port (--port)\n";
         return kExitUsage;
     }
+    // Several ports: a batch on each at once. Each is a port of its own (auto finds one radio).
+    const QStringList portValues = parser.values(portOpt);
+    if (portValues.size() > 1) {
+        if (!parser.isSet(repeatOpt)) {
+            std::cerr << "ztprog-cli: several --port go with write --repeat only\n";
+            return kExitUsage;
+        }
+        if (portValues.contains("auto") || !parser.values(portOptions.searchPath).isEmpty()) {
+            std::cerr
+                << "ztprog-cli: --port auto (and --search-path) finds one radio: not with several --port\n";
+            return kExitUsage;
+        }
+        for (qsizetype i = 0; i < portValues.size(); ++i)
+            for (qsizetype j = 0; j < i; ++j) {
+                const std::string a = portValues[i].toStdString(), b = portValues[j].toStdString();
+                const std::string da = ResolvedDevice(a), db = ResolvedDevice(b);
+                if (a == b || (!da.empty() && da == db)) {
+                    std::cerr << "ztprog-cli: --port " << ShownText(a) << " is given twice"
+                              << (a == b ? std::string() : " (as " + ShownText(b) + ")") << '\n';
+                    return kExitUsage;
+                }
+            }
+    }
 
     // The program folder is the executable's; the language files are in its language/ folder.
     AppState app;
@@ -628,13 +655,30 @@ int main(int argc, char** argv) {
     // The Open command's reading, version test included; refusals were reported through the prompter.
     if (command->opensPair && OpenDocument(app, doc, run.file1, &engine.radioInfo()) != OpenResult::Opened)
         return FileFailure(run, "cannot open " + run.file1);
-    if (command->radio)
+    if (command->radio && portValues.size() == 1)
         if (const int status = PreparePort(app, engine, parser, portOptions, prompter.verbose))
             return status;
-    if (parser.isSet(repeatOpt))
-        return BatchWriteCommand(app, doc, prompter, backups ? &*backups : nullptr,
-                                 {parser.value(logOpt).toStdString(), parser.isSet(verifyOpt),
-                                  host.progressBar, terminal, host.password});
+    if (parser.isSet(repeatOpt)) {
+        BatchCommandOptions batch;
+        batch.logPath = parser.value(logOpt).toStdString();
+        batch.verify = parser.isSet(verifyOpt);
+        batch.progressBar = host.progressBar;
+        batch.interactive = terminal;
+        batch.password = host.password;
+
+        if (portValues.size() == 1) {
+            // The port found by --port auto, with the echo setting that worked there.
+            batch.ports = {app.ComPortName};
+            batch.startNoEcho = {engine.noEcho()};
+        } else {
+            for (const QString& p : portValues) {
+                batch.ports.push_back(p.toStdString());
+                batch.startNoEcho.push_back(RememberedNoEcho(p.toStdString()));
+            }
+        }
+        batch.rememberEcho = [](const std::string& port, bool noEcho) { StoreNoEcho(port, noEcho); };
+        return BatchWriteCommand(app, doc, prompter, backups ? &*backups : nullptr, batch);
+    }
     const int status = command->run(run);
     if (command->radio)
         RememberEcho(app, engine);

@@ -27,6 +27,8 @@ constexpr const char* kInfoSection = "RadioInfo";
 constexpr const char* kPartialPrefix = ".partial-";
 // An unfinished folder this old was left by a backup that was interrupted, not one being written.
 constexpr auto kStalePartial = std::chrono::hours(1);
+// Backups of one name (one second, one kind, one radio) numbered at most this far.
+constexpr int kMaxSameName = 1000;
 
 constexpr const char* kManifestHeader = "ztprog backup";
 
@@ -257,18 +259,24 @@ std::optional<std::string> BackupStore::keep(BackupKind kind, const RadioImage& 
     std::string name = FormatTime(tm, "%Y%m%d-%H%M%S") + "-" + NameOf(kind).folder;
     if (const std::string part = NamePart(serial); !part.empty())
         name += "-" + part;
-    // Two backups in the same second (a write and its read, a quick second read) get a number.
+    // Two backups in the same second (a write and its read, a quick second read, radios on
+    // several ports at once) get a number. The name is taken by creating its unfinished folder,
+    // which only one of them can do, whichever thread or program keeps the other.
     std::string unique = name;
-    for (int n = 2; fs::exists(fs::path(folder_) / unique, ec) ||
-                    fs::exists(fs::path(folder_) / (kPartialPrefix + unique), ec);
-         ++n)
+    fs::path partial;
+    fs::path final;
+    for (int n = 2;; ++n) {
+        partial = fs::path(folder_) / (kPartialPrefix + unique);
+        final = fs::path(folder_) / unique;
+        if (!fs::exists(final, ec) && fs::create_directory(partial, ec))
+            break;
+        if (ec || n > kMaxSameName)
+            return fail(
+                "cannot create " +
+                FileError{partial.string(), ec ? ec.message() : std::string("too many backups in one second")}
+                    .text());
         unique = name + "-" + std::to_string(n);
-
-    const fs::path partial = fs::path(folder_) / (kPartialPrefix + unique);
-    const fs::path final = fs::path(folder_) / unique;
-    fs::create_directory(partial, ec);
-    if (ec)
-        return fail("cannot create " + FileError{partial.string(), ec.message()}.text());
+    }
     FileError written;
     auto abandon = [&]() {
         RemoveBackupFolder(partial);
@@ -338,7 +346,11 @@ std::optional<std::string> BackupStore::keep(BackupKind kind, const RadioImage& 
     // The renamed folder is on the disk only once the backups folder is flushed.
     if (!FlushFolder(folder_, &written))
         return fail("cannot write " + written.text());
-    prune();
+    {
+        // Pruning lists and removes: one backup of this store at a time does it.
+        const std::lock_guard<std::mutex> lock(*pruning_);
+        prune();
+    }
     return final.string();
 }
 

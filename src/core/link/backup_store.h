@@ -15,6 +15,9 @@
 #include "model/radio_info.h"
 
 #include <ctime>
+#include <memory>
+#include <mutex>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,6 +114,9 @@ class BackupStore {
   private:
     std::string folder_;
     int keep_;
+    // Backups kept at once (several ports of a batch, each on its thread) prune one at a time.
+    // Copies of a store share it.
+    std::shared_ptr<std::mutex> pruning_ = std::make_shared<std::mutex>();
 };
 
 // What a host keeps when the link engine asks for a backup, now: for the radio's memory and a

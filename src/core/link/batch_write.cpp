@@ -93,8 +93,12 @@ const char* BatchResultText(BatchResult r) {
     return "failed";
 }
 
-std::string BatchLogHeader() {
+std::string BatchLogHeaderWithoutPort() {
     return "Time,Serial number,Model,Firmware,Sales area,Customer code,Document,Result,Reason,Backup";
+}
+
+std::string BatchLogHeader() {
+    return BatchLogHeaderWithoutPort() + ",Port";
 }
 
 std::string BatchLogLine(const BatchRadio& r) {
@@ -107,7 +111,8 @@ std::string BatchLogLine(const BatchRadio& r) {
                                   r.document,
                                   BatchResultText(r.result),
                                   r.reason,
-                                  r.backup};
+                                  r.backup,
+                                  r.port};
     std::string line;
     for (const std::string& f : fields)
         line += (line.empty() && &f == &fields[0] ? "" : ",") + CsvField(f);
@@ -154,7 +159,9 @@ bool BatchLog::open(const std::string& path, const std::string& document, std::s
             return refuse(std::strerror(errno));
         if (!first.empty() && first.back() == '\r')
             first.pop_back();
-        if (first != BatchLogHeader())
+        // A log begun before the port column is appended to as well: its rows keep their ten
+        // columns in place, and the new rows add the port after them.
+        if (first != BatchLogHeader() && first != BatchLogHeaderWithoutPort())
             return refuse("exists and is not a batch log (its first line differs); choose another file");
         fresh = false;
     }
@@ -219,6 +226,7 @@ bool BatchLog::writeLine(const std::string& line, std::string* error) {
 }
 
 bool BatchLog::append(const BatchRadio& radio, std::string* error) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     return writeLine(BatchLogLine(radio), error);
 }
 
@@ -538,6 +546,7 @@ void BatchWriter::onProbeEnded(const LinkResult& r) {
         return;
     }
     current_ = {};
+    current_.port = engine_.portName();
     current_.serial = serial;
     current_.salesArea = TrimFixed(info.SalesArea);
     current_.customerCode = info.CustomerCode.trimmed();
@@ -647,6 +656,8 @@ void BatchWriter::finishRadio() {
     current_.when = std::time(nullptr);
     if (current_.document.empty())
         current_.document = FileName(app_.DocFileName);
+    if (current_.port.empty())
+        current_.port = engine_.portName();
     switch (current_.result) {
     case BatchResult::Written:
         ++count_.written;
@@ -661,8 +672,11 @@ void BatchWriter::finishRadio() {
     std::string logError;
     const bool logged = log_.append(current_, &logError);
     const bool failed = current_.result == BatchResult::Failed;
+    // A failed radio waits for the user's word, and the host hears so before it hears of the
+    // radio, which it may answer at once (goOn): what it shows follows what happens, not the step
+    // in which the radio failed.
     if (failed && logged && !stopRequested_)
-        phase_ = BatchPhase::AwaitingGoOn; // before the host hears of it: it may call goOn at once
+        setPhase(BatchPhase::AwaitingGoOn);
     host_.radioDone(current_, count_, logged ? std::string() : logError);
     if (!logged) {
         finish(logError);
@@ -672,11 +686,9 @@ void BatchWriter::finishRadio() {
         finish({});
         return;
     }
-    if (failed) {
-        if (phase_ == BatchPhase::AwaitingGoOn)
-            host_.phaseChanged(phase_, current_);
+    if (failed)
         return;
-    }
+
     current_ = {};
     setPhase(BatchPhase::Waiting);
     schedule(Next::Probe, 0);

@@ -6,7 +6,9 @@
 // Waiting is quiet: handshake attempts on the same port, each bounded by the link's own time-outs,
 // until a radio answers that is not the one just done. A radio that failed waits for the user's word
 // (goOn or stop) before the batch goes on. Nothing here knows about windows: the window and the
-// command line are BatchHost implementations.
+// command line are BatchHost implementations. One BatchWriter serves one port; several ports run
+// one each, on threads of their own (platform/batch_ports.h), sharing the log and the backups.
+
 #pragma once
 
 #include "link/backup_store.h"
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace zt {
@@ -33,6 +36,7 @@ struct BatchRadio {
     BatchResult result = BatchResult::Failed;
     std::string reason; // why it failed, on one line; empty otherwise
     std::string backup; // the folder of the backup of its memory before the write; empty when none
+    std::string port;   // the port it was on (several ports may run one batch at once)
 };
 
 struct BatchCount {
@@ -47,11 +51,15 @@ const char* BatchResultText(BatchResult r);
 
 // The log's first line, and one radio as a line of it (comma-separated, quoted where a field holds
 // a comma, a quote or a line break; control characters from the radio shown as \xNN), without the
-// line break.
+// line break. The port is the last column, so that a reader of the earlier ten columns finds each
+// of them where it was.
 std::string BatchLogHeader();
+// The first line of a log written before the port column: such a log is appended to as well.
+std::string BatchLogHeaderWithoutPort();
 std::string BatchLogLine(const BatchRadio& radio);
 
-// The batch log: one line a radio, each flushed to the disk before the batch goes on.
+// The batch log: one line a radio, each flushed to the disk before the batch goes on. Several
+// ports append to one log at once: each line is written whole under a lock, never interleaved.
 class BatchLog {
   public:
     BatchLog() = default;
@@ -74,6 +82,7 @@ class BatchLog {
 
   private:
     bool writeLine(const std::string& line, std::string* error);
+    std::mutex mutex_; // one line at a time, whichever port's thread appends it
     int fd_ = -1;
     bool needsLineEnd_ = false; // the file's last line has no line end (cut off by another program)
     std::string path_;

@@ -159,24 +159,20 @@ void RadioLink::MnuWriteSeveral_Click() {
         app_.prompter->ask(app_.LangText(34612) + "\r\n" + error, Icon::Critical, Buttons::Ok);
         return;
     }
-    std::string confirm = app_.LangText(34657);
-    for (const auto& [mark, value] :
-         {std::pair{"%1", QFileInfo(QString::fromStdString(app_.DocFileName)).fileName().toStdString()},
-          std::pair{"%2", engine_.portName()}})
-        if (const auto at = confirm.find(mark); at != std::string::npos)
-            confirm.replace(at, 2, value);
-    if (app_.prompter->ask(confirm, Icon::Question, Buttons::OkCancel) != Answer::Ok)
-        return;
+    // The window lists the ports to tick (the port of the port dialog ticked) and confirms the
+    // document once for all of them.
     BackupStore store(BackupsFolder());
     w_.SetExchangeRunning(true);
     {
         FrmBatchWrite dlg(app_, doc_, log, &store, engine_.verifyAfterWrite(), engine_.programmingPassword(),
-                          w_.hostWidget());
+                          w_.hostWidget(),
+                          batchPortLister ? batchPortLister : FrmSetComm::PortLister(SystemSerialPorts));
         dlg.passwordDialog = passwordDialog;
         dlg.exec();
         // A password given during the batch is the one the next exchange offers first.
-        engine_.setProgrammingPassword(dlg.batch().engine().programmingPassword());
+        engine_.setProgrammingPassword(dlg.password());
     }
+
     w_.SetExchangeRunning(false);
 }
 

@@ -9,6 +9,8 @@
 #include "link/app_version_table.h"
 #include "link/backup_store.h"
 #include "link/frm_progress.h"
+#include "link/frm_set_comm.h"
+
 #include "link/link_engine.h"
 #include "port_search.h"
 #include "serial_link.h"
@@ -75,6 +77,8 @@ class RadioLink : public QObject, public LinkHost {
     std::function<bool(std::string& password)> passwordDialog;
     // The save dialog of the batch log; tests replace it. Returns "" when dismissed.
     std::function<QString()> batchLogDialog;
+    // The system's ports the batch window lists; tests replace it (null: the system's).
+    FrmSetComm::PortLister batchPortLister;
 
     // LinkHost
     void openProgress(LinkMode mode) override;
