@@ -276,7 +276,9 @@ class RadioLinkTest : public QObject, zt::test::ProgramUnderTest {
         QTRY_COMPARE(prompter.asked.size(), std::size_t(1));
         // A port that cannot be opened is one message, naming the port and why.
         QCOMPARE(prompter.asked.back(),
-                 app->LangText(message) + (portExists ? "" : "\r\n" + app->ComPortName + ": no such device"));
+                 app->LangText(message) + (portExists ? ""
+                                                      : "\r\n" + app->ComPortName +
+                                                            ": no such device (No such file or directory)"));
         QVERIFY(!link->engine().busy());
         QVERIFY(!link->port().isOpen());
         QVERIFY(link->progressWindow() == nullptr);
@@ -309,9 +311,10 @@ class RadioLinkTest : public QObject, zt::test::ProgramUnderTest {
         const int before = doc->work.count();
         w->action("mnuReadFromRadio")->trigger();
         app->prompter = &prompter;
-        QCOMPARE(unplugging.asked, (std::vector<std::string>{app->LangText(9004),
-                                                             app->LangText(9003) + "\r\n" +
-                                                                 path.toStdString() + ": no such device"}));
+        QCOMPARE(unplugging.asked,
+                 (std::vector<std::string>{app->LangText(9004),
+                                           app->LangText(9003) + "\r\n" + path.toStdString() +
+                                               ": no such device (No such file or directory)"}));
         QVERIFY(!link->engine().busy());
         QVERIFY(!link->port().isOpen());
         QVERIFY(link->progressWindow() == nullptr);
@@ -777,6 +780,8 @@ class RadioLinkTest : public QObject, zt::test::ProgramUnderTest {
             QVERIFY(spy.wait(30000)); // the second write, started by itself
             QTRY_COMPARE(link->engine().busy(), false);
             QCOMPARE(sim.count("RX write 00C0"), 2);
+            // The answer to "write again" is the confirmation of the second write.
+            QCOMPARE(std::count(prompter.asked.begin(), prompter.asked.end(), app->LangText(9005)), 1);
         } else if (status == VerifyStatus::Differs) {
             QVERIFY(prompter.asked.back().ends_with(app->LangText(34626)));
         }
