@@ -135,11 +135,11 @@ TEST(VerifyCompare, ABlockIsNamedByTheChannelOrTheSettingsItHolds) {
         std::vector<std::string> lines;
     } cases[] = {
         {0x0120,
-         {"Group 0 CH 18 (channel 18): frequency, tones, power, mode, other channel data, audio "
-          "functions, squelch and beeps, DTMF codes, repeater, in use"}},
+         {"Group 0 CH 18 (channel 18): frequency, power, mode, tones, audio functions, squelch and "
+          "beeps, DTMF codes, repeater"}},
         {481 * 16,
-         {"Group 12 CH 1 (channel 481): frequency, tones, power, mode, other channel data, audio "
-          "functions, squelch and beeps, DTMF codes, repeater, in use"}},
+         {"Group 12 CH 1 (channel 481): frequency, power, mode, tones, audio functions, squelch and "
+          "beeps, DTMF codes, repeater"}},
         {addr::kGroupNames, {"Settings: groups"}},
     };
     for (const auto& c : cases) {
@@ -172,7 +172,7 @@ TEST(VerifyWrite, ReadBackFindsWhatTheRadioHolds) {
          {"Settings: groups", "Group 0 CH 12 (channel 12): frequency, power, mode, other channel data, "
                               "audio functions, squelch and beeps ... and 2 more"},
          {"Settings: groups", "Group 0 CH 12 (channel 12): frequency, power, mode, other channel data, "
-                              "audio functions, squelch and beeps, DTMF codes, in use"}},
+                              "audio functions, squelch and beeps, DTMF codes, repeater"}},
         {"radio silent after the write", true, {}, {}, true, VerifyStatus::Unfinished, 0, {}, {}},
     };
     for (const Case& c : cases) {

@@ -34,6 +34,23 @@ bool Reachable(const QWidget* w, const QWidget* top) {
     return true;
 }
 
+// What names a control for a screen reader. A list is named by its own accessible name or by its
+// label (the label whose buddy it is, reported as its "labelled by" relation): on Linux the
+// accessibility interface gives a list's shown entry as its name, so that is not counted.
+QString NameOf(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (a == nullptr)
+        return {};
+    if (qobject_cast<QComboBox*>(w) == nullptr)
+        return a->text(QAccessible::Name).trimmed();
+    if (!w->accessibleName().trimmed().isEmpty())
+        return w->accessibleName().trimmed();
+    for (const auto& [label, relation] : a->relations(QAccessible::Label))
+        if (label != nullptr && !label->text(QAccessible::Name).trimmed().isEmpty())
+            return label->text(QAccessible::Name).trimmed();
+    return {};
+}
+
 // The controls of `top` that Tab reaches and that have no accessible name, each as
 // "window/object name (class)".
 QStringList Unnamed(QWidget* top, int* walked) {
@@ -45,9 +62,7 @@ QStringList Unnamed(QWidget* top, int* walked) {
         if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
             continue;
         ++*walked;
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-        const QString name = a != nullptr ? a->text(QAccessible::Name).trimmed() : QString();
-        if (name.isEmpty()) {
+        if (NameOf(w).isEmpty()) {
             const QWidget* win = w->window();
             QString where = win->objectName();
             for (const QWidget* p = w->parentWidget(); p != nullptr && p != win; p = p->parentWidget())

@@ -37,8 +37,9 @@ Answer Show(QtPrompter& prompter, Seen& seen, const QString& press,
             seen.detailed = box.detailedText();
             seen.width = box.width();
             seen.captionWidth = CaptionWidth(&box);
+            // "" presses the only button.
             for (QAbstractButton* b : box.buttons())
-                if (b->text() == press)
+                if (b->text() == press || (press.isEmpty() && box.buttons().size() == 1))
                     b->click();
         });
     });
@@ -117,7 +118,7 @@ class MessageBoxTest : public QObject {
         QtPrompter prompter;
         prompter.setDefaultTitle([this] { return app.LangText(12000); });
         Seen seen;
-        Show(prompter, seen, "&OK", [](QtPrompter& p) { return p.ask("OK?", Icon::None, Buttons::Ok); });
+        Show(prompter, seen, "", [](QtPrompter& p) { return p.ask("OK?", Icon::None, Buttons::Ok); });
         QVERIFY2(seen.width >= seen.captionWidth,
                  qPrintable(QString("%1 < %2").arg(seen.width).arg(seen.captionWidth)));
     }

@@ -228,7 +228,7 @@ std::vector<std::string> DescribeBlock(const AppState& app, int address, int len
         unnamed.channel = address < addr::kScanBitmap && slotChannel >= 1 ? slotChannel : 0;
         held.push_back({unnamed, address});
     }
-    return DescribeDifferences(app, held, 0);
+    return DescribeDifferences(app, held, 0, 0);
 }
 
 std::vector<std::string> DescribeDifferences(const AppState& app, const std::vector<ImageDifference>& diffs,

@@ -111,10 +111,19 @@ FrmSetComm::FrmSetComm(AppState& app, QWidget* parent, PortLister lister)
 }
 
 void FrmSetComm::fitSearchLog() {
-    searchLog_->doItemsLayout();
+    // A list lays its lines out at their natural width: each line is given the height its text
+    // takes wrapped to the list's width (laid out first: the list has just been shown).
+    if (layout() != nullptr)
+        layout()->activate();
+    const int width = searchLog_->viewport()->width();
+    const QFontMetrics fm = searchLog_->fontMetrics();
     int rows = 0;
-    for (int i = 0; i < searchLog_->count(); ++i)
-        rows += searchLog_->sizeHintForRow(i);
+    for (int i = 0; i < searchLog_->count(); ++i) {
+        QListWidgetItem* item = searchLog_->item(i);
+        const QRect text = fm.boundingRect(QRect(0, 0, width - 8, 100000), Qt::TextWordWrap, item->text());
+        item->setSizeHint(QSize(width, text.height() + 4));
+        rows += item->sizeHint().height();
+    }
     const int most = searchLog_->fontMetrics().lineSpacing() * 8;
     searchLog_->setFixedHeight(std::min(rows, most) + 2 * searchLog_->frameWidth() + 2);
     FitHeightToText(this);

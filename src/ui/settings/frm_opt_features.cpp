@@ -331,8 +331,9 @@ void FrmOptFeatures::placeLabels() {
         if (label1_[i] != nullptr)
             PlaceCaption(label1_[i], combo1_[i]);
     PlaceCaption(label2_, Text1(kFirstShownChar));
-    // The caption names the first box; every box says which character of the text it holds.
-    for (int i = kFirstShownChar; i < kPowerOnChars; ++i)
+    // The caption names the first box; each box after it says which character of the text it
+    // holds.
+    for (int i = kFirstShownChar + 1; i < kPowerOnChars; ++i)
         Text1(i)->setAccessibleName(T(35102).arg(label2_->text()).arg(i - kFirstShownChar + 1));
 }
 
