@@ -26,6 +26,7 @@ struct Seen {
     int width = 0;
     int captionWidth = 0;
 };
+int shown = 0; // boxes shown in this run, numbering the screenshots
 
 // Shows a box with `prompter`, reads it, and presses the button whose text is `press`.
 Answer Show(QtPrompter& prompter, Seen& seen, const QString& press,
@@ -37,6 +38,8 @@ Answer Show(QtPrompter& prompter, Seen& seen, const QString& press,
             seen.detailed = box.detailedText();
             seen.width = box.width();
             seen.captionWidth = CaptionWidth(&box);
+            if (const QString shots = qEnvironmentVariable("ZT_SCREENSHOTS"); !shots.isEmpty())
+                box.grab().save(QString("%1/box-%2.png").arg(shots).arg(++shown));
             // "" presses the only button.
             for (QAbstractButton* b : box.buttons())
                 if (b->text() == press || (press.isEmpty() && box.buttons().size() == 1))
