@@ -413,23 +413,29 @@ class AccessibleNames(DesktopCase):
         return texts
 
     def unnamed(self):
-        out = []
+        """The focusable controls on the screen without a name, and how many were walked."""
+        out, walked = [], 0
         for node in walk(self.app.root, max_depth=30):
             try:
                 state = node.getState()
-                if node.getRoleName() in self.CONTROLS and state.contains(pyatspi.STATE_FOCUSABLE) \
-                        and state.contains(pyatspi.STATE_SHOWING) and not node.name.strip():
+                if node.getRoleName() not in self.CONTROLS or not state.contains(pyatspi.STATE_FOCUSABLE) \
+                        or not state.contains(pyatspi.STATE_SHOWING):
+                    continue
+                walked += 1
+                if not node.name.strip():
                     out.append("%s in %s" % (node.getRoleName(), node.parent.name if node.parent else "?"))
             except Exception:  # a node that went away while walking
                 continue
-        return out
+        return out, walked
 
     def walk_windows(self, language):
         t = self.texts(language)
         for window in self.WINDOWS:
             self.app.menu(t[10200], t[window])
             time.sleep(0.5)
-        missing = self.unnamed()
+        missing, walked = self.unnamed()
+        print("\n%s: %d controls on the screen walked, %d without a name" % (language, walked, len(missing)))
+        self.assertGreater(walked, 50)
         if SHOTS:
             screenshot(os.path.join(SHOTS, "names-%s.png" % language))
         return missing
