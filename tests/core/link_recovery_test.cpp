@@ -84,7 +84,7 @@ TEST(LinkRepeat, ABlockTheRadioNeverStoresEndsInTheRetryQuestion) {
                 questions.push_back(a.text);
         EXPECT_EQ(static_cast<long>(questions.size()), c.questions);
         for (const std::string& q : questions) {
-            EXPECT_TRUE(q.starts_with(b.text(35106) + "\n    Group 0 CH 18 (channel 18): frequency, ")) << q;
+            EXPECT_TRUE(q.starts_with(b.text(35106) + "\nGroup 0 CH 18 (channel 18): frequency, ")) << q;
             EXPECT_NE(q.find("It was sent " + std::to_string(kSends) + " times"), std::string::npos) << q;
             EXPECT_NE(q.find("Stop ends the write: The radio acknowledged the channels up to Group 0 CH 17 "
                              "(channel 17). After that"),
@@ -96,8 +96,10 @@ TEST(LinkRepeat, ABlockTheRadioNeverStoresEndsInTheRetryQuestion) {
             EXPECT_EQ(r.outcome, LinkOutcome::NoReply);
             EXPECT_EQ(r.messageId, 35106);
             EXPECT_TRUE(r.text.starts_with(b.text(35106))) << r.text;
+            // What the exchange reports is what happened, without the box's choice.
+            EXPECT_EQ(r.text.find("Try Again"), std::string::npos) << r.text;
             if (!questions.empty())
-                EXPECT_EQ(r.text, questions.back());
+                EXPECT_TRUE(questions.back().starts_with(r.text)) << r.text;
             EXPECT_EQ(b.port.sent.back(), Frame({'E', 'N', 'D'}));
         } else {
             EXPECT_TRUE(std::equal(b.engine.image().begin(), b.engine.image().end(), b.radio.memory.begin()));

@@ -607,20 +607,22 @@ void LinkEngine::onRepeatRequest() {
     // the radio: every block before this one was stored.
     std::string held;
     for (const std::string& line : DescribeBlock(app_, static_cast<int>(blockAddress_), kBlockLength))
-        held += "\n    " + line;
+        held += "\n" + line;
     std::string question =
         app_.LangTextOr(kMsgBlockRefused, "The radio does not store this part of the new data:") + held;
     question += "\n\n" + app_.LangTextOr(kMsgBlockRefusedSent,
                                          "It was sent %1 times and each time the radio asked for it again. "
                                          "Check the cable and the radio.",
                                          std::to_string(kMaxRepeatRequests + 1));
+    // The choice is the box's: what is kept of the exchange says only what happened.
+    const std::string outcome = question;
     question +=
         "\n\n" + app_.LangTextOr(kMsgBlockRefusedChoice,
                                  "Try Again writes the whole memory again from the start. Stop ends the "
                                  "write: %1 After that the radio keeps what it held before, so it may not "
                                  "work as before until it is written again.",
                                  WrittenUpTo(app_, blockAddress_));
-    askRetryLink(kMsgBlockRefused, question, Buttons::TryAgainStop);
+    askRetryLink(kMsgBlockRefused, question, Buttons::TryAgainStop, outcome);
 }
 
 void LinkEngine::onIdentReply(ByteSpan r) {
@@ -886,7 +888,8 @@ void LinkEngine::askRetryLink() {
     askRetryLink(kMsgRetryLink, app_.LangText(kMsgRetryLink));
 }
 
-void LinkEngine::askRetryLink(int questionId, const std::string& question, Buttons buttons) {
+void LinkEngine::askRetryLink(int questionId, const std::string& question, Buttons buttons,
+                              const std::string& outcome) {
     listening_ = false;
     handshakeAttempts_ = 0;
     passwordBlockRetries_ = 3;
@@ -903,7 +906,7 @@ void LinkEngine::askRetryLink(int questionId, const std::string& question, Butto
         lastPercent_ = 0;
         host_.setProgress(0);
     } else {
-        settle(LinkOutcome::NoReply, questionId, question, true);
+        settle(LinkOutcome::NoReply, questionId, outcome.empty() ? question : outcome, true);
         endLink(false);
     }
 }

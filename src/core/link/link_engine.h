@@ -242,7 +242,10 @@ class LinkEngine {
     bool retryHandshake();
     // A frame the radio asked for again (0x0A): sent again while the bound allows.
     void onRepeatRequest();
-    void askRetryLink(int questionId, const std::string& question, Buttons buttons = Buttons::OkCancel);
+    // Asks whether to start the exchange over; declined, it ends with `outcome` as its text (the
+    // question itself when empty).
+    void askRetryLink(int questionId, const std::string& question, Buttons buttons = Buttons::OkCancel,
+                      const std::string& outcome = {});
     void askRetryLink();
     void askRetryInfo();
     // Before starting again: the port is closed and opened anew (a port that reported an error,
