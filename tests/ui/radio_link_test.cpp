@@ -744,6 +744,29 @@ class RadioLinkTest : public QObject, zt::test::ProgramUnderTest {
         QCOMPARE(BackupFile(kept[1], backup_file::kImage), held.isEmpty() ? sim.dumped().left(0x2440) : held);
     }
 
+    // A block the radio keeps asking for again: the question names the channel it holds and how
+    // far the write got; Stop ends the write (no address is shown anywhere).
+    void aRefusedBlockIsNamedByItsChannel() {
+        SimRadio sim({"--nak", "write:0x0120:*"});
+        usePort(sim);
+        QSignalSpy spy(link, &RadioLink::ended);
+        prompter.script = {Answer::Ok, Answer::Cancel}; // write it, then Stop
+        QVERIFY(!run("mnuWriteToRadio", spy));
+        const std::string head = app->LangText(35106);
+        const auto q = std::find_if(prompter.asked.begin(), prompter.asked.end(),
+                                    [&](const std::string& t) { return t.starts_with(head); });
+        QVERIFY(q != prompter.asked.end());
+        QVERIFY2(q->starts_with(head + "\nGroup 0 CH 18 (channel 18): frequency"), q->c_str());
+        QVERIFY2(q->find("Stop ends the write: The radio acknowledged the channels up to Group 0 CH 17 "
+                         "(channel 17).") != std::string::npos,
+                 q->c_str());
+        for (const std::string& t : prompter.asked)
+            QVERIFY2(t.find("0x0120") == std::string::npos, t.c_str());
+        QCOMPARE(std::count_if(prompter.asked.begin(), prompter.asked.end(),
+                               [&](const std::string& t) { return t.starts_with(head); }),
+                 1);
+    }
+
     // Verify after write: the progress window goes on into a second phase, and the message at the
     // end says the write was verified, or names the channel the radio holds differently.
     void verifyAfterWrite_data() {
