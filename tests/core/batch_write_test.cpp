@@ -388,7 +388,12 @@ TEST(BatchWrite, RadioUnpluggedMidWriteIsLoggedWithWhatItMayHold) {
     ASSERT_EQ(b.host.done.size(), 1u);
     const BatchRadio& r = b.host.done[0];
     EXPECT_EQ(r.result, BatchResult::Failed);
-    EXPECT_NE(r.reason.find("cut short at"), std::string::npos) << r.reason;
+    // Named by the last channel before the block the radio never answered (0x1000, channel 256).
+    EXPECT_NE(
+        r.reason.find("cut short. The radio acknowledged the channels up to Group 6 CH 15 (channel 255)."),
+        std::string::npos)
+        << r.reason;
+    EXPECT_EQ(r.reason.find('%'), std::string::npos) << r.reason;
     ASSERT_FALSE(r.backup.empty());
     EXPECT_NE(r.reason.find(std::filesystem::path(r.backup).filename().string()), std::string::npos);
     EXPECT_EQ(radio->memory[0x1000], 0x44); // not reached

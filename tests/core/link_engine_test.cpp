@@ -626,12 +626,15 @@ TEST(LinkTest, FourUnansweredHandshakesReportACommunicationError) {
 // A port that cannot be opened is one message, with the port's reason on a line of its own.
 TEST(LinkPortFailure, OneMessageCarriesThePortsReason) {
     const std::string why = "/dev/ttyUSB0: permission denied: add yourself to the dialout group";
-    for (auto start : {&LinkEngine::startRead, &LinkEngine::startWrite, &LinkEngine::startInfoRead,
-                       &LinkEngine::startLinkTest}) {
+    using Start = bool (*)(LinkEngine&);
+    for (Start start :
+         {+[](LinkEngine& e) { return e.startRead(); }, +[](LinkEngine& e) { return e.startWrite(); },
+          +[](LinkEngine& e) { return e.startInfoRead(); },
+          +[](LinkEngine& e) { return e.startLinkTest(); }}) {
         Bench b;
         b.port.canOpen = false;
         b.port.failure = why;
-        EXPECT_FALSE((b.engine.*start)());
+        EXPECT_FALSE(start(b.engine));
         ASSERT_EQ(b.askedTexts().size(), 1u);
         EXPECT_EQ(b.askedTexts()[0].substr(b.askedTexts()[0].size() - why.size() - 2), "\r\n" + why);
         EXPECT_EQ(b.engine.lastResult().outcome, LinkOutcome::PortUnavailable);

@@ -76,14 +76,30 @@ TEST(LinkRepeat, ABlockTheRadioNeverStoresEndsInTheRetryQuestion) {
         const LinkResult& r = b.host.results[0];
         EXPECT_EQ(r.ok(), c.ok);
         EXPECT_EQ(WriteFramesAt(b.port, 0x0120), c.frames);
-        std::string question = b.text(34200);
-        question.replace(question.find("%1"), 2, "0x0120");
-        question.replace(question.find("%2"), 2, std::to_string(kSends));
-        EXPECT_EQ(Count(b.askedTexts(), question), c.questions);
+        // The question names what the block holds and what stopping leaves in the radio, never
+        // the block's address, and its buttons say what they do.
+        std::vector<std::string> questions;
+        for (const auto& a : b.prompter.asked)
+            if (a.buttons == Buttons::TryAgainStop)
+                questions.push_back(a.text);
+        EXPECT_EQ(static_cast<long>(questions.size()), c.questions);
+        for (const std::string& q : questions) {
+            EXPECT_TRUE(q.starts_with(b.text(35106) + "\nGroup 0 CH 18 (channel 18): frequency, ")) << q;
+            EXPECT_NE(q.find("It was sent " + std::to_string(kSends) + " times"), std::string::npos) << q;
+            EXPECT_NE(q.find("Stop ends the write: The radio acknowledged the channels up to Group 0 CH 17 "
+                             "(channel 17). After that"),
+                      std::string::npos)
+                << q;
+            EXPECT_EQ(q.find("0x"), std::string::npos) << q;
+        }
         if (!c.ok) {
             EXPECT_EQ(r.outcome, LinkOutcome::NoReply);
-            EXPECT_EQ(r.messageId, 34200);
-            EXPECT_EQ(r.text, question);
+            EXPECT_EQ(r.messageId, 35106);
+            EXPECT_TRUE(r.text.starts_with(b.text(35106))) << r.text;
+            // What the exchange reports is what happened, without the box's choice.
+            EXPECT_EQ(r.text.find("Try Again"), std::string::npos) << r.text;
+            if (!questions.empty())
+                EXPECT_TRUE(questions.back().starts_with(r.text)) << r.text;
             EXPECT_EQ(b.port.sent.back(), Frame({'E', 'N', 'D'}));
         } else {
             EXPECT_TRUE(std::equal(b.engine.image().begin(), b.engine.image().end(), b.radio.memory.begin()));

@@ -127,6 +127,27 @@ TEST(VerifyCompare, DescriptionGivesOneLineAChannelInTheUsersWords) {
     EXPECT_EQ(lines[4], "... and 26 more");
 }
 
+// A block of the memory is named by what it holds, as a difference is.
+TEST(VerifyCompare, ABlockIsNamedByTheChannelOrTheSettingsItHolds) {
+    Bench b;
+    const struct {
+        int address;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {0x0120,
+         {"Group 0 CH 18 (channel 18): frequency, power, mode, tones, audio functions, squelch and "
+          "beeps, DTMF codes, repeater"}},
+        {481 * 16,
+         {"Group 12 CH 1 (channel 481): frequency, power, mode, tones, audio functions, squelch and "
+          "beeps, DTMF codes, repeater"}},
+        {addr::kGroupNames, {"Settings: groups"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(DescribeBlock(b.app, c.address, 16), c.lines);
+    }
+}
+
 TEST(VerifyWrite, ReadBackFindsWhatTheRadioHolds) {
     struct Case {
         const char* name;
@@ -136,10 +157,11 @@ TEST(VerifyWrite, ReadBackFindsWhatTheRadioHolds) {
         VerifyStatus status;
         int readBlocks; // block reads after the password block
         std::vector<std::string> firstLines;
+        std::vector<std::string> details; // every difference whole, when the lines above cut some short
     };
     const Case cases[] = {
-        {"verifying off", false, {}, {}, false, VerifyStatus::NotRun, 0, {}},
-        {"radio stores everything", true, {}, {}, false, VerifyStatus::Verified, 580, {}},
+        {"verifying off", false, {}, {}, false, VerifyStatus::NotRun, 0, {}, {}},
+        {"radio stores everything", true, {}, {}, false, VerifyStatus::Verified, 580, {}, {}},
         {"channel 12 lost, group names altered",
          true,
          {12 * 16},
@@ -148,8 +170,10 @@ TEST(VerifyWrite, ReadBackFindsWhatTheRadioHolds) {
          VerifyStatus::Differs,
          580,
          {"Settings: groups", "Group 0 CH 12 (channel 12): frequency, power, mode, other channel data, "
-                              "audio functions, squelch and beeps ... and 2 more"}},
-        {"radio silent after the write", true, {}, {}, true, VerifyStatus::Unfinished, 0, {}},
+                              "audio functions, squelch and beeps ... and 2 more"},
+         {"Settings: groups", "Group 0 CH 12 (channel 12): frequency, power, mode, other channel data, "
+                              "audio functions, squelch and beeps, DTMF codes, repeater"}},
+        {"radio silent after the write", true, {}, {}, true, VerifyStatus::Unfinished, 0, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,6 +217,13 @@ TEST(VerifyWrite, ReadBackFindsWhatTheRadioHolds) {
             std::string expected = b.text(33213);
             for (const auto& line : c.firstLines)
                 expected += "\r\n" + line;
+            // What the short list counts is in the details, which follow the message where a
+            // prompter has no details part of its own.
+            if (!c.details.empty()) {
+                expected += "\r\n\r\n" + b.text(33213);
+                for (const auto& line : c.details)
+                    expected += "\r\n" + line;
+            }
             EXPECT_EQ(last, expected);
             EXPECT_EQ(b.prompter.asked.back().icon, Icon::Warning);
             break;
@@ -203,6 +234,37 @@ TEST(VerifyWrite, ReadBackFindsWhatTheRadioHolds) {
             break;
         }
     }
+}
+
+// More channels differ than a message box lists: the message counts the rest, and the details
+// name every one of them.
+TEST(VerifyWrite, EveryDifferenceIsReachableBeyondTheShortList) {
+    Bench b;
+    SomeChannels(b);
+    for (int ch = 1; ch <= 20; ++ch)
+        b.radio.alteredWrites.insert(ch * 16);
+    b.port.echoCable = true;
+    b.engine.setVerifyAfterWrite(true);
+    ASSERT_TRUE(b.engine.startWrite());
+    b.run();
+    ASSERT_EQ(b.host.results.size(), 1u);
+    EXPECT_EQ(b.host.results[0].verify, VerifyStatus::Differs);
+    const std::string last = b.askedTexts().back();
+    const std::string split = "\r\n\r\n" + b.text(33213);
+    const auto at = last.find(split);
+    ASSERT_NE(at, std::string::npos) << last;
+    const std::string shortList = last.substr(0, at);
+    const std::string details = last.substr(at);
+    EXPECT_NE(shortList.find("\r\nGroup 0 CH 11 (channel 11): frequency\r\n... and 9 more"),
+              std::string::npos)
+        << shortList;
+    EXPECT_EQ(shortList.find("(channel 12)"), std::string::npos) << shortList;
+    for (int ch = 1; ch <= 20; ++ch)
+        EXPECT_NE(details.find("\r\nGroup 0 CH " + std::to_string(ch) + " (channel " + std::to_string(ch) +
+                               "): frequency"),
+                  std::string::npos)
+            << ch << details;
+    EXPECT_EQ(details.find("more"), std::string::npos) << details;
 }
 
 TEST(VerifyWrite, ProgressStartsAgainForTheReadBack) {

@@ -239,8 +239,11 @@ TEST(RadioSearch, ReasonsReadAsTheUserNeedsThem) {
     AppState app;
     app.lang.load(std::string(ZT_DATA_DIR) + "/language/english.ini");
     EXPECT_EQ(SkippedPortText(app, {"/dev/ttyUSB0", PortFault::Permission, "Permission denied"}),
-              "/dev/ttyUSB0: permission denied: add yourself to the dialout group");
+              "/dev/ttyUSB0: permission denied: add yourself to the dialout group (Permission denied)");
     EXPECT_EQ(PortFaultText(app, PortFault::Missing), "no such device");
+    // The system's own words follow every reason that has them.
+    EXPECT_EQ(PortFaultText(app, PortFault::Missing, "No such file or directory"),
+              "no such device (No such file or directory)");
     EXPECT_EQ(PortFaultText(app, PortFault::NoAnswer), "no answer from the radio");
     EXPECT_EQ(PortFaultText(app, PortFault::Other, "Inappropriate ioctl for device"),
               "it cannot be opened (Inappropriate ioctl for device)");

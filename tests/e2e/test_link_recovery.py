@@ -36,7 +36,12 @@ class LinkRecoveryTest(CliTestCase):
                 self.assertEqual(status, 1, err)
                 self.assertLess(time.monotonic() - started, 30)
                 line = self.failure_line(err)
-                self.assertIn("0x0120", line)
+                # Named by the channel the block holds and how far the write got, not by an address;
+                # the message box's buttons are not offered on the command line.
+                self.assertIn("Group 0 CH 18 (channel 18)", line)
+                self.assertIn("acknowledged the channels up to Group 0 CH 17 (channel 17)", line)
+                self.assertNotIn("0x0120", line)
+                self.assertNotIn("Try Again", line)
                 # Sent once and asked for again five times, in each of the 1 + retries attempts.
                 self.assertEqual(self.write_frames_at(radio, 0x0120), 6 * (1 + retries))
                 # The blocks before it were written: the radio may hold a partly written memory.

@@ -11,6 +11,8 @@ import tempfile
 import time
 import unittest
 
+import pyatspi
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 import ztlayout  # noqa: E402
@@ -387,6 +389,67 @@ class MessageAndResetWindows(DesktopCase):
         self.assertEqual(bytes(settings["EmbeddedMessage[1]"]), b"0123456789ABCDEF")
         # Opening the window stored the channels and normal-mode group it shows.
         self.assertEqual([settings["Features.ResetMode[%d]" % i] for i in range(4)], [0, 3, 6, 1])
+
+
+@unittest.skipUnless(ZTPROG and CLI, "ztprog or ztprog-cli not built")
+class AccessibleNames(DesktopCase):
+    """Every control the keyboard reaches says what it is to a screen reader, in both languages:
+    the main window with the windows of the Edit menu open, walked from outside."""
+
+    CONTROLS = {"push button", "check box", "combo box", "text", "password text", "list", "list box",
+                "table", "tree", "tree table", "page tab", "page tab list", "spin button",
+                "radio button", "slider", "toggle button"}
+    # Edit menu entries (text ids) whose windows show the document.
+    WINDOWS = (10201, 10202, 10204, 10206, 10221, 10222)
+
+    def texts(self, language):
+        texts = {}
+        with open(os.path.join(os.path.dirname(self.program), "language", language + ".ini"),
+                  encoding="utf-8") as f:
+            for line in f:
+                number, _, text = line.partition("=")
+                if number.strip().isdigit():
+                    texts[int(number)] = text.strip().replace("&", "")
+        return texts
+
+    def unnamed(self):
+        """The focusable controls on the screen without a name, and how many were walked."""
+        out, walked = [], 0
+        for node in walk(self.app.root, max_depth=30):
+            try:
+                state = node.getState()
+                if node.getRoleName() not in self.CONTROLS or not state.contains(pyatspi.STATE_FOCUSABLE) \
+                        or not state.contains(pyatspi.STATE_SHOWING):
+                    continue
+                walked += 1
+                if not node.name.strip():
+                    out.append("%s in %s" % (node.getRoleName(), node.parent.name if node.parent else "?"))
+            except Exception:  # a node that went away while walking
+                continue
+        return out, walked
+
+    def walk_windows(self, language):
+        t = self.texts(language)
+        for window in self.WINDOWS:
+            self.app.menu(t[10200], t[window])
+            time.sleep(0.5)
+        missing, walked = self.unnamed()
+        print("\n%s: %d controls on the screen walked, %d without a name" % (language, walked, len(missing)))
+        self.assertGreater(walked, 50)
+        if SHOTS:
+            screenshot(os.path.join(SHOTS, "names-%s.png" % language))
+        return missing
+
+    def test_every_control_has_a_name_in_both_languages(self):
+        self.start()
+        self.assertEqual(self.walk_windows("english"), [])
+        self.app.menu("Settings", "Language...")
+        dialog = self.app.wait("dialog", "Language")
+        time.sleep(0.3)
+        key("Down")  # the entry below English
+        self.app.click(self.app.wait("push button", "OK", within=dialog))
+        self.app.wait("menu item", "\u6587\u4ef6(F)")  # File
+        self.assertEqual(self.walk_windows("chinese"), [])
 
 
 if __name__ == "__main__":

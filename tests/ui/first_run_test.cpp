@@ -229,6 +229,40 @@ class FirstRunTest : public QObject {
         QVERIFY(!status.contains('\r'));
     }
 
+    // After a failed test the instructions, the port box and the reason all stay whole and apart,
+    // in both languages; the reason is in the window's language (the system's own words aside).
+    void aFailureKeepsEveryLineInView_data() {
+        QTest::addColumn<int>("lang");
+        QTest::newRow("English") << 1;
+        QTest::newRow("Chinese") << 2;
+    }
+    void aFailureKeepsEveryLineInView() {
+        QFETCH(int, lang);
+        SelectLanguage(*app, lang);
+        auto w = open(dir->filePath("none"));
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->Combo1()->setEditText(dir->filePath("none"));
+        w->Command1()->click();
+        QApplication::processEvents();
+        const QString status = w->Status()->text();
+        QVERIFY2(status.startsWith(QString::fromStdString(app->LangText(35104)) + "\n" +
+                                   dir->filePath("none") + ": " +
+                                   QString::fromStdString(app->LangText(34500))),
+                 qPrintable(status));
+        for (QLabel* l : {w->Text1(), w->Status()})
+            QVERIFY2(l->height() >= l->heightForWidth(l->width()),
+                     qPrintable(QString("%1: %2 < %3")
+                                    .arg(l->objectName())
+                                    .arg(l->height())
+                                    .arg(l->heightForWidth(l->width()))));
+        QVERIFY(!w->Text1()->geometry().intersects(w->Combo1()->geometry()));
+        QVERIFY(!w->Combo1()->geometry().intersects(w->Status()->geometry()));
+        QVERIFY(w->Status()->geometry().bottom() < w->Command1()->geometry().top());
+        QVERIFY(w->rect().contains(w->Command1()->geometry()));
+        if (const QString shots = qEnvironmentVariable("ZT_SCREENSHOTS"); !shots.isEmpty())
+            w->grab().save(shots + QString("/first-run-failed-%1.png").arg(lang));
+    }
+
     // Going on without a radio (the button, Esc, closing the window) keeps the flag set, so the
     // test is offered again next time, and keeps the port chosen for the main window.
     void cancelKeepsTheFlag() {

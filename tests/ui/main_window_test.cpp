@@ -303,7 +303,9 @@ class MainWindowTest : public QObject, zt::test::ProgramUnderTest {
     void initialiseCancelledForgetsTheFactoryRequest() {
         prompter.script = {Answer::Cancel};
         w->action("MnuInit")->trigger();
-        QCOMPARE(askedText(0), app->LangText(9026));
+        // The question says that the factory data comes in, not the new document's defaults.
+        QCOMPARE(askedText(0), app->LangText(35111));
+        QVERIFY(askedText(0).find("factory") != std::string::npos);
         QVERIFY(!app->InitFromFactory);
         // Confirmed, the factory template is what the new document is built from; then the
         // request is cleared.

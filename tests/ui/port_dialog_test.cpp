@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -89,6 +90,21 @@ class PortDialogTest : public QObject {
     std::unique_ptr<FrmSetComm> dialog(const QString& configured) {
         app->ComPortName = configured.toStdString();
         return std::make_unique<FrmSetComm>(*app, nullptr, [this] { return ports; });
+    }
+    // Each reason of the search log is seen whole: long lines wrap, none hides behind a scroll
+    // bar, and the dialog grows to hold the log.
+    static void seenWhole(FrmSetComm& d, const char* shot) {
+        QListWidget* log = d.SearchLog();
+        QApplication::processEvents();
+        QVERIFY(log->isVisible());
+        QVERIFY(!log->horizontalScrollBar()->isVisible());
+        QVERIFY(!log->verticalScrollBar()->isVisible());
+        for (int i = 0; i < log->count(); ++i)
+            QVERIFY2(log->viewport()->rect().contains(log->visualItemRect(log->item(i))),
+                     qPrintable(log->item(i)->text()));
+        QVERIFY(d.rect().contains(log->geometry()));
+        if (const QString shots = qEnvironmentVariable("ZT_SCREENSHOTS"); !shots.isEmpty())
+            d.grab().save(shots + "/" + shot + ".png");
     }
     QListWidgetItem* itemFor(FrmSetComm& d, const QString& name) {
         for (int i = 0; i < d.PortList()->count(); ++i)
@@ -250,7 +266,9 @@ class PortDialogTest : public QObject {
         QVERIFY(d->SearchStatus()->text().contains(radio.device()));
         QCOMPARE(d->FindRadio()->text(), QString::fromStdString(app->LangText(34520)));
         QCOMPARE(d->SearchLog()->count(), 1);
-        QCOMPARE(d->SearchLog()->item(0)->text(), dir->filePath("typed-but-missing") + ": no such device");
+        QCOMPARE(d->SearchLog()->item(0)->text(),
+                 dir->filePath("typed-but-missing") + ": no such device (No such file or directory)");
+        seenWhole(*d, "find-radio-missing");
         QCOMPARE(radio.count("RX handshake"), 1);
         QTRY_COMPARE(radio.count("RX end"), 1);
         QCOMPARE(radio.count("RX"), 2); // nothing else was sent
@@ -278,6 +296,7 @@ class PortDialogTest : public QObject {
                  qPrintable(d->SearchLog()->item(2)->text()));
         QCOMPARE(silent.count("RX handshake"), 3);
         QCOMPARE(silent.count("RX"), 3);
+        seenWhole(*d, "find-radio-reasons");
     }
 
     // With the path box emptied, Find Radio still tries every port the list offers: the one

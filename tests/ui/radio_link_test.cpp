@@ -276,7 +276,9 @@ class RadioLinkTest : public QObject, zt::test::ProgramUnderTest {
         QTRY_COMPARE(prompter.asked.size(), std::size_t(1));
         // A port that cannot be opened is one message, naming the port and why.
         QCOMPARE(prompter.asked.back(),
-                 app->LangText(message) + (portExists ? "" : "\r\n" + app->ComPortName + ": no such device"));
+                 app->LangText(message) + (portExists ? ""
+                                                      : "\r\n" + app->ComPortName +
+                                                            ": no such device (No such file or directory)"));
         QVERIFY(!link->engine().busy());
         QVERIFY(!link->port().isOpen());
         QVERIFY(link->progressWindow() == nullptr);
@@ -309,9 +311,10 @@ class RadioLinkTest : public QObject, zt::test::ProgramUnderTest {
         const int before = doc->work.count();
         w->action("mnuReadFromRadio")->trigger();
         app->prompter = &prompter;
-        QCOMPARE(unplugging.asked, (std::vector<std::string>{app->LangText(9004),
-                                                             app->LangText(9003) + "\r\n" +
-                                                                 path.toStdString() + ": no such device"}));
+        QCOMPARE(unplugging.asked,
+                 (std::vector<std::string>{app->LangText(9004),
+                                           app->LangText(9003) + "\r\n" + path.toStdString() +
+                                               ": no such device (No such file or directory)"}));
         QVERIFY(!link->engine().busy());
         QVERIFY(!link->port().isOpen());
         QVERIFY(link->progressWindow() == nullptr);
@@ -741,6 +744,29 @@ class RadioLinkTest : public QObject, zt::test::ProgramUnderTest {
         QCOMPARE(BackupFile(kept[1], backup_file::kImage), held.isEmpty() ? sim.dumped().left(0x2440) : held);
     }
 
+    // A block the radio keeps asking for again: the question names the channel it holds and how
+    // far the write got; Stop ends the write (no address is shown anywhere).
+    void aRefusedBlockIsNamedByItsChannel() {
+        SimRadio sim({"--nak", "write:0x0120:*"});
+        usePort(sim);
+        QSignalSpy spy(link, &RadioLink::ended);
+        prompter.script = {Answer::Ok, Answer::Cancel}; // write it, then Stop
+        QVERIFY(!run("mnuWriteToRadio", spy));
+        const std::string head = app->LangText(35106);
+        const auto q = std::find_if(prompter.asked.begin(), prompter.asked.end(),
+                                    [&](const std::string& t) { return t.starts_with(head); });
+        QVERIFY(q != prompter.asked.end());
+        QVERIFY2(q->starts_with(head + "\nGroup 0 CH 18 (channel 18): frequency"), q->c_str());
+        QVERIFY2(q->find("Stop ends the write: The radio acknowledged the channels up to Group 0 CH 17 "
+                         "(channel 17).") != std::string::npos,
+                 q->c_str());
+        for (const std::string& t : prompter.asked)
+            QVERIFY2(t.find("0x0120") == std::string::npos, t.c_str());
+        QCOMPARE(std::count_if(prompter.asked.begin(), prompter.asked.end(),
+                               [&](const std::string& t) { return t.starts_with(head); }),
+                 1);
+    }
+
     // Verify after write: the progress window goes on into a second phase, and the message at the
     // end says the write was verified, or names the channel the radio holds differently.
     void verifyAfterWrite_data() {
@@ -777,6 +803,8 @@ class RadioLinkTest : public QObject, zt::test::ProgramUnderTest {
             QVERIFY(spy.wait(30000)); // the second write, started by itself
             QTRY_COMPARE(link->engine().busy(), false);
             QCOMPARE(sim.count("RX write 00C0"), 2);
+            // The answer to "write again" is the confirmation of the second write.
+            QCOMPARE(std::count(prompter.asked.begin(), prompter.asked.end(), app->LangText(9005)), 1);
         } else if (status == VerifyStatus::Differs) {
             QVERIFY(prompter.asked.back().ends_with(app->LangText(34626)));
         }

@@ -527,7 +527,8 @@ class SettingsWindowsTest : public QObject, zt::test::ProgramUnderTest {
         // Locking the repeater offset locks its list.
         QVERIFY(!f->Combo1(37)->isEnabled());
         QVERIFY(!f->Label1(37)->isEnabled());
-        QCOMPARE(f->Check1(14)->text(), QString("Rep Lock"));
+        // Captioned from the language file like every other switch (Chinese shows its own words).
+        QCOMPARE(f->Check1(14)->text(), QString::fromStdString(app->LangText(15403)));
         QCOMPARE(f->Combo1(29)->count(), 283);
         QCOMPARE(f->Combo1(29)->itemText(51), QString("017N"));
     }

@@ -20,6 +20,7 @@ Answer Positive(Buttons buttons) {
     case Buttons::YesNoCancel:
         return Answer::Yes;
     case Buttons::RetryCancel:
+    case Buttons::TryAgainStop:
         return Answer::Retry;
     default:
         return Answer::Ok;

@@ -228,14 +228,15 @@ int CmdInfo(Run& r) {
     return 0;
 }
 
-// With --verify: "verified", or one line for each channel (and the settings) that differs.
+// With --verify: "verified", or one line for each channel (and the settings) that differs, each
+// with every kind of difference it has.
 int WriteResult(Run& r) {
     switch (r.engine.lastResult().verify) {
     case VerifyStatus::Verified:
         std::cout << "verified\n";
         return 0;
     case VerifyStatus::Differs:
-        for (const std::string& line : DescribeDifferences(r.app, r.engine.verifyDifferences(), 0))
+        for (const std::string& line : DescribeDifferences(r.app, r.engine.verifyDifferences(), 0, 0))
             std::cout << line << '\n';
         std::cerr << "ztprog-cli: " << ShownLine(r.app.LangTextOr(33213, "The radio holds something else."))
                   << '\n';

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/batch_write.h"
 
+#include "link/image_verify.h"
 #include "model/model_config.h"
 #include "util/local_time.h"
 #include "util/shown_text.h"
@@ -38,7 +39,7 @@ constexpr int kTextOtherBand = 34616;
 constexpr int kTextPassword = 34617;
 constexpr int kTextNoBackup = 34618;
 constexpr int kTextNothingWritten = 34619;
-constexpr int kTextCutShort = 34620;
+constexpr int kTextCutShort = 35112;
 constexpr int kTextDiffers = 34621;
 constexpr int kTextNotVerified = 34622;
 constexpr int kTextPortGone = 34623;
@@ -615,12 +616,12 @@ void BatchWriter::onWriteEnded(const LinkResult& r) {
             return;
         }
         const std::string backup = current_.backup.empty() ? std::string("-") : FileName(current_.backup);
+        // How far it got, by the last channel the radio acknowledged.
         fail(refusal(r) + "; " +
-             app_.LangTextOr(
-                 kTextCutShort,
-                 "the write was cut short at %1 %: the radio may hold the new document up to there "
-                 "and its previous memory after it (backup %2)",
-                 std::to_string(percent_), backup));
+             app_.LangTextOr(kTextCutShort,
+                             "the write was cut short. %1 The radio may hold the new document up to there "
+                             "and its previous memory after it (backup %2)",
+                             WrittenUpTo(app_, r.confirmedEnd), backup));
         return;
     }
     switch (r.verify) {

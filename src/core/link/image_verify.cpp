@@ -82,8 +82,6 @@ std::string Label(const AppState& app, int id, std::string_view fallback) {
     return t.empty() ? std::string(fallback) : t;
 }
 
-constexpr std::size_t kFieldsALine = 6;
-
 // "... and 5 more"
 std::string MoreText(const AppState& app, std::size_t count) {
     std::string more = Label(app, kTextMore, "... and %1 more");
@@ -210,8 +208,31 @@ std::vector<ImageDifference> CompareWrittenImage(const RadioImage& written, cons
     return out;
 }
 
+std::vector<std::string> DescribeBlock(const AppState& app, int address, int length) {
+    const auto& map = MemoryMap();
+    std::vector<ImageDifference> held;
+    std::vector<bool> seen(MemoryFieldCount());
+    const int end = std::min<int>(address + length, static_cast<int>(map.size()));
+    for (int a = std::max(address, 0); a < end; ++a) {
+        for (const MemoryBits& bits : map[static_cast<std::size_t>(a)]) {
+            if (!seen[static_cast<std::size_t>(bits.id)]) {
+                seen[static_cast<std::size_t>(bits.id)] = true;
+                held.push_back({bits.what, a});
+            }
+        }
+    }
+    if (held.empty()) {
+        // Bytes no field holds: named by the channel whose slot they are in, as a difference is.
+        MemoryField unnamed;
+        const int slotChannel = address / 16;
+        unnamed.channel = address < addr::kScanBitmap && slotChannel >= 1 ? slotChannel : 0;
+        held.push_back({unnamed, address});
+    }
+    return DescribeDifferences(app, held, 0, 0);
+}
+
 std::vector<std::string> DescribeDifferences(const AppState& app, const std::vector<ImageDifference>& diffs,
-                                             std::size_t maxLines) {
+                                             std::size_t maxLines, std::size_t kindsALine) {
     // One line a channel, channels in number order, the radio-wide settings first. Labels are
     // made only for what is shown: a radio that stored nothing differs in thousands of fields.
     std::map<int, std::vector<const ImageDifference*>> byChannel;
@@ -234,7 +255,7 @@ std::vector<std::string> DescribeDifferences(const AppState& app, const std::vec
             if (std::find(kinds.begin(), kinds.end(), k) == kinds.end())
                 kinds.push_back(std::move(k));
         }
-        const std::size_t named = std::min(kinds.size(), kFieldsALine);
+        const std::size_t named = kindsALine == 0 ? kinds.size() : std::min(kinds.size(), kindsALine);
         for (std::size_t i = 0; i < named; ++i)
             line += (i ? ", " : "") + kinds[i];
         if (named < kinds.size())

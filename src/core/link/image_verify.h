@@ -29,9 +29,14 @@ std::vector<ImageDifference> CompareWrittenImage(const RadioImage& written, cons
 
 // The differences as lines for a message: "Channel 12: RX Freq (MHz), Power", one line for each
 // channel and one for the radio-wide settings, in the language of `app`; at most `maxLines` lines,
-// the last saying how many more channels differ.
+// the last saying how many more channels differ, and at most `kindsALine` kinds of difference a
+// line, the rest counted (0: no limit).
 std::vector<std::string> DescribeDifferences(const AppState& app, const std::vector<ImageDifference>& diffs,
-                                             std::size_t maxLines = 12);
+                                             std::size_t maxLines = 12, std::size_t kindsALine = 6);
+
+// What the block of `length` bytes at `address` holds, named as DescribeDifferences names a
+// difference: one line for each channel and one for the radio-wide settings.
+std::vector<std::string> DescribeBlock(const AppState& app, int address, int length);
 
 // How far a write that was cut short got, from the end of the blocks the radio acknowledged
 // (every block below `confirmedEnd`): "The radio acknowledged the channels up to Group 2 CH 7

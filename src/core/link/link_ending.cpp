@@ -42,6 +42,7 @@ VerifyStatus LinkEngine::finishReadBack(bool complete) {
 void LinkEngine::writeEndMessage(VerifyStatus verify) {
     int id = kMsgWriteDone;
     std::string text = app_.LangText(kMsgWriteDone);
+    std::string details; // every difference, each with all its kinds
     Icon icon = Icon::None;
     if (result_.repeatedAcks && verify == VerifyStatus::Unfinished) {
         // Nothing confirms this write: neither the acknowledgements nor the read-back.
@@ -59,6 +60,12 @@ void LinkEngine::writeEndMessage(VerifyStatus verify) {
             text += "\r\n" + app_.LangTextOr(kMsgRepeatedAcks, kRepeatedAcksText);
         for (const std::string& line : DescribeDifferences(app_, differences_))
             text += "\r\n" + line;
+        const std::vector<std::string> all = DescribeDifferences(app_, differences_, 0, 0);
+        if (all != DescribeDifferences(app_, differences_)) {
+            details = app_.LangText(kMsgVerifyDiffers);
+            for (const std::string& line : all)
+                details += "\r\n" + line;
+        }
         icon = Icon::Warning;
     } else if (verify == VerifyStatus::Unfinished) {
         id = kMsgVerifyUnfinished;
@@ -67,9 +74,9 @@ void LinkEngine::writeEndMessage(VerifyStatus verify) {
     }
     if (verify != VerifyStatus::Verified && verify != VerifyStatus::NotRun && host_.offersWriteAgain()) {
         text += "\r\n\r\n" + app_.LangText(kMsgWriteAgain);
-        result_.writeAgain = ask(text, icon, Buttons::YesNo) == Answer::Yes;
+        result_.writeAgain = ask(text, icon, Buttons::YesNo, details) == Answer::Yes;
     } else {
-        message(text, icon);
+        ask(text, icon, Buttons::Ok, details);
     }
     result_.messageId = id;
     result_.text = text;
@@ -173,6 +180,7 @@ void LinkEngine::reportPartialWrite() {
                                 "memory is kept.");
     }
     result_.partialWrite = text;
+    result_.confirmedEnd = confirmedEnd_;
     message(text, Icon::Warning);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/link_engine.h"
 
+#include "link/image_verify.h"
 #include "link/link_engine_ids.h"
 
 #include "link/radio_search.h"
@@ -94,13 +95,6 @@ std::string AsciiUntil(ByteSpan r, std::size_t from, std::size_t n, bool stopAtF
     return s;
 }
 
-// `text` with its first `marker` replaced by `value`.
-void ReplaceFirst(std::string& text, const std::string& marker, const std::string& value) {
-    const auto at = text.find(marker);
-    if (at != std::string::npos)
-        text.replace(at, marker.size(), value);
-}
-
 // a * 100 / b to the nearest integer, halves to the even neighbour (a >= 0, b > 0).
 int PercentHalfEven(long a, long b) {
     const long p = a * 100;
@@ -131,13 +125,14 @@ std::string LinkEngine::WithReason(const std::string& text) const {
     return why.empty() ? text : text + "\r\n" + why;
 }
 
-Answer LinkEngine::ask(const std::string& text, Icon icon, Buttons buttons) {
+Answer LinkEngine::ask(const std::string& text, Icon icon, Buttons buttons, const std::string& details) {
     if (!app_.prompter)
         return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
     // Port and timer events that arrive while the question is open are dropped.
     const bool was = inDialog_;
     inDialog_ = true;
-    const Answer a = app_.prompter->ask(text, icon, buttons);
+    const Answer a = details.empty() ? app_.prompter->ask(text, icon, buttons)
+                                     : app_.prompter->askWithDetails(text, details, icon, buttons);
     inDialog_ = was;
     return a;
 }
@@ -208,24 +203,24 @@ bool LinkEngine::startRead() {
     return startImageExchange(LinkMode::Read, kMsgConfirmRead);
 }
 
-bool LinkEngine::startWrite() {
+bool LinkEngine::startWrite(Confirm confirm) {
     restoring_ = false;
-    return startImageExchange(LinkMode::Write, kMsgConfirmWrite);
+    return startImageExchange(LinkMode::Write, kMsgConfirmWrite, confirm);
 }
 
-bool LinkEngine::startRestore(const RadioImage& image, const RestoreTarget& target) {
+bool LinkEngine::startRestore(const RadioImage& image, const RestoreTarget& target, Confirm confirm) {
     if (busy())
         return false;
     restoring_ = true;
     restore_ = target;
     before_ = image; // held here until the exchange starts
-    return startImageExchange(LinkMode::Write, kMsgConfirmRestore);
+    return startImageExchange(LinkMode::Write, kMsgConfirmRestore, confirm);
 }
 
 // Read and write begin alike: test-open the port, ask for confirmation, prepare the image (cleared
 // for a read, the encoded document for a write), open the progress window, reopen the port and
 // send the first handshake.
-bool LinkEngine::startImageExchange(LinkMode mode, int confirmTextId) {
+bool LinkEngine::startImageExchange(LinkMode mode, int confirmTextId, Confirm confirmation) {
     if (busy())
         return false;
     beginResult(mode);
@@ -235,7 +230,7 @@ bool LinkEngine::startImageExchange(LinkMode mode, int confirmTextId) {
         return notStarted(LinkOutcome::PortUnavailable);
     port_.close(); // opened only to see that it can be
     const std::string confirm = app_.LangText(confirmTextId);
-    if (ask(confirm, Icon::Question, Buttons::OkCancel) != Answer::Ok) {
+    if (confirmation == Confirm::Ask && ask(confirm, Icon::Question, Buttons::OkCancel) != Answer::Ok) {
         settle(LinkOutcome::NotConfirmed, confirmTextId, confirm, true);
         return notStarted(LinkOutcome::NotConfirmed);
     }
@@ -425,7 +420,8 @@ bool LinkEngine::startLinkTest() {
     port_.close();
     if (!port_.open(portName())) {
         mode_ = LinkMode::None;
-        refuse(LinkOutcome::PortUnavailable, 0, WithReason("Cannot Open Communication Port."),
+        refuse(LinkOutcome::PortUnavailable, 0,
+               WithReason(app_.LangTextOr(kMsgLinkPortFailed, "Cannot Open Communication Port.")),
                Icon::Critical);
         return false;
     }
@@ -607,12 +603,26 @@ void LinkEngine::onRepeatRequest() {
         endLink(true); // as for an end frame that goes unanswered: every block was acknowledged
         return;
     }
-    std::string question = app_.LangText(kMsgBlockRefused);
-    char address[8];
-    std::snprintf(address, sizeof address, "0x%04lX", static_cast<unsigned long>(blockAddress_ & 0xFFFF));
-    ReplaceFirst(question, "%1", address);
-    ReplaceFirst(question, "%2", std::to_string(kMaxRepeatRequests + 1));
-    askRetryLink(kMsgBlockRefused, question);
+    // Named by what the block holds (its channel, or the settings), with what stopping leaves in
+    // the radio: every block before this one was stored.
+    std::string held;
+    for (const std::string& line : DescribeBlock(app_, static_cast<int>(blockAddress_), kBlockLength))
+        held += "\n" + line;
+    std::string question =
+        app_.LangTextOr(kMsgBlockRefused, "The radio does not store this part of the new data:") + held;
+    question += "\n\n" + app_.LangTextOr(kMsgBlockRefusedSent,
+                                         "It was sent %1 times and each time the radio asked for it again. "
+                                         "Check the cable and the radio.",
+                                         std::to_string(kMaxRepeatRequests + 1));
+    // The choice is the box's: what is kept of the exchange says only what happened.
+    const std::string outcome = question;
+    question +=
+        "\n\n" + app_.LangTextOr(kMsgBlockRefusedChoice,
+                                 "Try Again writes the whole memory again from the start. Stop ends the "
+                                 "write: %1 After that the radio keeps what it held before, so it may not "
+                                 "work as before until it is written again.",
+                                 WrittenUpTo(app_, blockAddress_));
+    askRetryLink(kMsgBlockRefused, question, Buttons::TryAgainStop, outcome);
 }
 
 void LinkEngine::onIdentReply(ByteSpan r) {
@@ -831,7 +841,8 @@ void LinkEngine::onReplyTimeout() {
             handshakeAttempts_ = 0;
             listening_ = false;
             refuse(LinkOutcome::NoReply, 0,
-                   "Communication Error!\r\n" + portName() + ": " + PortFaultText(app_, PortFault::NoAnswer));
+                   app_.LangTextOr(kMsgLinkNoAnswer, "Communication Error!") + "\r\n" + portName() + ": " +
+                       PortFaultText(app_, PortFault::NoAnswer));
             endLinkTest(false);
         }
         return;
@@ -877,12 +888,17 @@ void LinkEngine::askRetryLink() {
     askRetryLink(kMsgRetryLink, app_.LangText(kMsgRetryLink));
 }
 
-void LinkEngine::askRetryLink(int questionId, const std::string& question) {
+void LinkEngine::askRetryLink(int questionId, const std::string& question, Buttons buttons,
+                              const std::string& outcome) {
     listening_ = false;
     handshakeAttempts_ = 0;
     passwordBlockRetries_ = 3;
     const auto decided = host_.decideRetry();
-    if (decided ? *decided : ask(question, Icon::Question, Buttons::OkCancel) == Answer::Ok) {
+    const auto again = [&] {
+        const Answer a = ask(question, Icon::Question, buttons);
+        return a == Answer::Ok || a == Answer::Retry;
+    };
+    if (decided ? *decided : again()) {
         reopenForRetry();
         repeatRequests_ = 0;
         sendHandshake();
@@ -890,7 +906,7 @@ void LinkEngine::askRetryLink(int questionId, const std::string& question) {
         lastPercent_ = 0;
         host_.setProgress(0);
     } else {
-        settle(LinkOutcome::NoReply, questionId, question, true);
+        settle(LinkOutcome::NoReply, questionId, outcome.empty() ? question : outcome, true);
         endLink(false);
     }
 }

@@ -71,6 +71,10 @@ struct RestoreTarget {
     std::string serial;
 };
 
+// Whether a write or restore asks its confirmation first; Given when the user has just agreed to
+// it in another question (writing again after a read-back that found something else).
+enum class Confirm { Ask, Given };
+
 class LinkEngine {
   public:
     // How often in a row the radio may ask for one frame again (0x0A: "not stored, send it
@@ -91,12 +95,12 @@ class LinkEngine {
     // Write the radio: confirmation 9005, the working copy encoded into image(), the backup of it
     // (LinkHost::keepWriteBackup; when none can be kept the write starts only if the user chooses
     // so, else it ends as BackupNotKept), progress window, 580 blocks written. The host starts it
-    // 100 ms after the write command.
-    bool startWrite();
+    // 100 ms after the write command. With Confirm::Given the confirmation is not asked.
+    bool startWrite(Confirm confirm = Confirm::Ask);
     // Restore: as a write, but what is sent is `image` byte for byte (a backup's memory), not the
     // document; the radio must be of `target`'s model and band family, and another radio than the
     // backup's asks LinkHost::decideOtherRadio (declined: outcome OtherRadio). Confirmation 34700.
-    bool startRestore(const RadioImage& image, const RestoreTarget& target);
+    bool startRestore(const RadioImage& image, const RestoreTarget& target, Confirm confirm = Confirm::Ask);
     // Read the radio information area 0x3F00..0x3FFF: no question, no progress window.
     bool startInfoRead();
     // First-run link test: handshakes only, 300 ms each, alternating the echo guess; after four
@@ -184,7 +188,7 @@ class LinkEngine {
   private:
     bool openLinkPort();
     bool reopenForExchange();
-    bool startImageExchange(LinkMode mode, int confirmTextId);
+    bool startImageExchange(LinkMode mode, int confirmTextId, Confirm confirm = Confirm::Ask);
     // The steps of a read, write or restore before its own: the information area, then (writing)
     // the memory before the write. Each is an exchange of its own on the open port.
     enum class Phase { Main, Info, Memory };
@@ -194,7 +198,7 @@ class LinkEngine {
     void setBlockRange();
     bool checkRestoreTarget();
     RadioImage& blockTarget();
-    Answer ask(const std::string& text, Icon icon, Buttons buttons);
+    Answer ask(const std::string& text, Icon icon, Buttons buttons, const std::string& details = {});
     // `text` and, on a line of its own, why the port did not open (LinkPort::openFailure).
     std::string WithReason(const std::string& text) const;
     void message(const std::string& text, Icon icon = Icon::None) { ask(text, icon, Buttons::Ok); }
@@ -238,7 +242,10 @@ class LinkEngine {
     bool retryHandshake();
     // A frame the radio asked for again (0x0A): sent again while the bound allows.
     void onRepeatRequest();
-    void askRetryLink(int questionId, const std::string& question);
+    // Asks whether to start the exchange over; declined, it ends with `outcome` as its text (the
+    // question itself when empty).
+    void askRetryLink(int questionId, const std::string& question, Buttons buttons = Buttons::OkCancel,
+                      const std::string& outcome = {});
     void askRetryLink();
     void askRetryInfo();
     // Before starting again: the port is closed and opened anew (a port that reported an error,

@@ -33,7 +33,11 @@ inline constexpr int kMsgRadioProtected = 9032;
 inline constexpr int kMsgVerified = 33212;
 inline constexpr int kMsgVerifyDiffers = 33213;
 inline constexpr int kMsgVerifyUnfinished = 33214;
-inline constexpr int kMsgBlockRefused = 34200;
+inline constexpr int kMsgBlockRefused = 35106;
+inline constexpr int kMsgBlockRefusedSent = 35107;
+inline constexpr int kMsgBlockRefusedChoice = 35108;
+inline constexpr int kTextTryAgain = 35109;
+inline constexpr int kTextStop = 35110;
 inline constexpr int kMsgNoWriteBackup = 34201;
 inline constexpr int kMsgPartialWrite = 34202;
 inline constexpr int kMsgWriteAgain = 34626;
@@ -47,6 +51,8 @@ inline constexpr int kMsgRepeatedAcks = 34950;
 inline constexpr int kMsgRepeatedAcksUnfinished = 34951;
 inline constexpr int kMsgStopped = 34952;
 inline constexpr int kMsgWrittenUpTo = 34953;
+inline constexpr int kMsgLinkPortFailed = 35104; // the first-run link test's port did not open
+inline constexpr int kMsgLinkNoAnswer = 35105;   // the first-run link test had no answer
 inline const char* const kRepeatedAcksText =
     "Some of the radio's acknowledgements came more than once, so they do not show which blocks it "
     "stored: the write was read back to check it.";

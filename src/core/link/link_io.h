@@ -83,6 +83,9 @@ struct LinkResult {
     // own) saying that the radio may hold a partly written memory and which backup of its memory
     // restores it (or that none was kept); empty otherwise.
     std::string partialWrite;
+    // The end of the blocks of a write that the radio acknowledged (every block below it was
+    // stored); 0 when none was, or for a read.
+    long confirmedEnd = 0;
     // Some acknowledgement of the write came more than once (link/write_acks.h): the write was
     // read back whatever setVerifyAfterWrite says, and is confirmed only when verify is Verified.
     bool repeatedAcks = false;

@@ -42,9 +42,8 @@ std::string PortFaultText(const AppState& app, PortFault fault, const std::strin
     std::string text = app.LangText(kFaultTextBase + i);
     if (text.empty())
         text = kFaultFallback[i];
-    // The system's words add to the kinds it does not already name.
-    if (!detail.empty() &&
-        (fault == PortFault::Other || fault == PortFault::NotSerial || fault == PortFault::Vanished))
+    // The system's own words follow, so that the user can look them up or pass them on.
+    if (!detail.empty())
         text += " (" + detail + ")";
     return text;
 }

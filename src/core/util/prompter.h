@@ -9,7 +9,9 @@
 namespace zt {
 
 enum class Icon { None, Information, Warning, Critical, Question };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+// TryAgainStop: buttons that say what they do, "Try Again" (Answer::Retry) and "Stop"
+// (Answer::Cancel).
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, TryAgainStop };
 enum class Answer { Ok, Cancel, Yes, No, Retry };
 
 class Prompter {
@@ -19,6 +21,13 @@ class Prompter {
     virtual Answer ask(const std::string& text, Icon icon, Buttons buttons,
                        const std::string& title = {}) = 0;
     void message(const std::string& text, Icon icon = Icon::None) { ask(text, icon, Buttons::Ok); }
+    // A question with a long list behind it: `text` says what happened and asks, `details` holds
+    // every particular. A message box shows the details on request; a prompter without such a
+    // part shows them after the text.
+    virtual Answer askWithDetails(const std::string& text, const std::string& details, Icon icon,
+                                  Buttons buttons) {
+        return ask(details.empty() ? text : text + "\r\n\r\n" + details, icon, buttons);
+    }
 };
 
 // Answers every question with a fixed answer and remembers what was asked (tests, command line).
@@ -39,9 +48,10 @@ class RecordingPrompter : public Prompter {
         if (reply == Answer::Ok && (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel))
             return Answer::Yes;
         // Any agreeing reply retries a Retry/Cancel question, and Retry agrees to the others.
-        if ((reply == Answer::Ok || reply == Answer::Yes) && buttons == Buttons::RetryCancel)
+        const bool retries = buttons == Buttons::RetryCancel || buttons == Buttons::TryAgainStop;
+        if ((reply == Answer::Ok || reply == Answer::Yes) && retries)
             return Answer::Retry;
-        if (reply == Answer::Retry && buttons != Buttons::RetryCancel)
+        if (reply == Answer::Retry && !retries)
             return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
         return reply;
     }

@@ -139,7 +139,6 @@ void frmMain::buildPane() {
     tree_->setObjectName("TreeView1");
     tree_->setHeaderHidden(true);
     tree_->setRootIsDecorated(true);
-    tree_->setAccessibleName("TreeView1");
     paneLayout->addWidget(tree_);
     // The pane never gets narrower than 300 twips; the splitter keeps the boundary inside the
     // window.
@@ -467,6 +466,7 @@ void frmMain::Change_Language() {
 }
 
 void frmMain::LoadTree() {
+    tree_->setAccessibleName(Q(app_.LangText(35100)));
     tree_->clear();
     nodeCommands_.clear();
     auto* root = new QTreeWidgetItem(tree_, {Q(app_.ModelNameText)});

@@ -50,6 +50,8 @@ using namespace mainwin;
 namespace {
 
 // Window rectangle defaults, in twips.
+// The question of Initialise with Factory Data.
+constexpr int kMsgFactoryData = 35111;
 constexpr int kDefaultLeft = 1000;
 constexpr int kDefaultTop = 1000;
 constexpr int kDefaultWidth = 12500;
@@ -152,7 +154,12 @@ void frmMain::mnuFileNew_Click() {
         if (app_.prompter->ask(app_.LangText(9006), Icon::Warning, Buttons::YesNoCancel) == Answer::Yes)
             mnuFileSave_Click();
     }
-    if (app_.prompter->ask(app_.LangText(9026), Icon::Warning, Buttons::OkCancel) != Answer::Ok) {
+    // Initialise says that the factory data comes in, not the new document's default values.
+    const std::string question =
+        app_.InitFromFactory ? app_.LangTextOr(kMsgFactoryData, "The current data will be replaced with "
+                                                                "the radio's factory data.")
+                             : app_.LangText(9026);
+    if (app_.prompter->ask(question, Icon::Warning, Buttons::OkCancel) != Answer::Ok) {
         app_.InitFromFactory = false;
         return;
     }

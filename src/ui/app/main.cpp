@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     app.prompter = &prompter;
     // Message boxes carry the program's name in the language of the moment.
     prompter.setDefaultTitle([&app] { return app.LangText(12000); });
+    prompter.setLangText([&app](int id) { return app.LangText(id); });
     // The hand-over to another installed version: that program runs in its own folder.
     app.startProcess = [](const std::string& program) {
         const QString path = QString::fromStdString(program);

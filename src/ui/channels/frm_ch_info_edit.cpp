@@ -63,7 +63,7 @@ constexpr std::array<ListField, FrmCHInfoEdit::kCombo2Count> kLists = {{
     {col::AmPower, 15203, false, {15502, 15503}},
     {col::FmPower, 15204, false, {15504, 15505}},
     {col::CallCode, kShared, true, {}},
-    {col::Rep, kShared, true, {}}, // captioned "Rep" in this window
+    {col::Rep, kShared, true, {}}, // captioned "Repeater" in this window
     {col::Tsq, kShared, true, {}},
 }};
 struct CheckField {
@@ -251,10 +251,12 @@ void FrmCHInfoEdit::setTexts() {
     label2_[3]->setText(Q(ed_.Text(15021)));
     for (int k = 0; k < kCombo2Count; ++k) {
         const ListField& f = kLists[static_cast<std::size_t>(k)];
-        label3_[static_cast<std::size_t>(k)]->setText(f.column == col::Rep ? QString("Rep")
+        label3_[static_cast<std::size_t>(k)]->setText(f.column == col::Rep ? text()(15033)
                                                       : f.captionId == kShared
                                                           ? SignalCaption(f.column, text())
                                                           : text()(f.captionId));
+        // The caption names its list for a screen reader too.
+        combo2_[static_cast<std::size_t>(k)]->setAccessibleName(label3_[static_cast<std::size_t>(k)]->text());
     }
     for (int k = 0; k < kCheckCount; ++k) {
         const CheckField& f = kChecks[static_cast<std::size_t>(k)];

@@ -4,6 +4,8 @@
 #include "common/bound_list.h"
 #include "common/twips.h"
 
+#include <QLayout>
+
 #include <algorithm>
 
 namespace zt {
@@ -49,6 +51,20 @@ void FitToChildren(QWidget* w, int marginTw) {
             all = all.united(c->geometry());
     const int m = Tw(marginTw, w);
     w->setFixedSize(std::max(all.right() + m, CaptionWidth(w)), all.bottom() + m);
+}
+
+void FitHeightToText(QWidget* window) {
+    QLayout* layout = window->layout();
+    if (layout == nullptr)
+        return;
+    layout->invalidate();
+    layout->activate();
+    const int width = std::max(window->width(), layout->minimumSize().width());
+    const int needed =
+        layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+    window->setMinimumHeight(needed);
+    if (window->height() < needed || window->width() < width)
+        window->resize(width, std::max(window->height(), needed));
 }
 
 int CaptionWidth(const QWidget* w) {

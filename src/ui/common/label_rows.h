@@ -29,6 +29,10 @@ QPoint LayoutLabelledColumn(const std::vector<LabelledRow>& rows, int leftTw, in
 // Sizes a window to hold its visible children with a margin of `marginTw` twips, and wide
 // enough for its caption.
 void FitToChildren(QWidget* w, int marginTw = 120);
+// Makes a window with a layout of word-wrapped texts at least as tall as they need at its present
+// width (a top-level layout does not follow the height a wrapped text needs for a given width by
+// itself, so a text that grows would be squeezed or overlap the controls below it).
+void FitHeightToText(QWidget* window);
 // Width a window needs to show its whole caption beside the title-bar buttons.
 int CaptionWidth(const QWidget* w);
 

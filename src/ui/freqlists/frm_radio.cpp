@@ -22,6 +22,7 @@ FrmRadio::FrmRadio(AppState& app, Document& doc, WindowRouter* router, QWidget* 
 
 void FrmRadio::retranslate() {
     setWindowTitle(T(17000));
+    grid()->setAccessibleName(T(17000));
     grid()->setHeader(0, 0, T(17001));
     grid()->setHeader(0, 1, T(17002));
     buttons_.setTexts(T(9023), T(9025));

@@ -47,6 +47,9 @@ void FrmTestFre::retranslate() {
     setWindowTitle(T(19000));
     label0_->setText(T(19001));
     label1_->setText(T(19002));
+    // Each list is named by the title above it.
+    grid()->setAccessibleName(T(19002));
+    grid2_->setAccessibleName(T(19001));
     for (FreqGrid* g : {grid(), grid2_})
         for (int c = 0; c < 3; ++c)
             g->setHeader(0, c, T(19003 + c));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/frm_set_comm.h"
 
+#include "common/label_rows.h"
+
 #include "files/app_settings.h"
 #include "link/radio_link.h"
 #include "port_search.h"
@@ -83,7 +85,12 @@ FrmSetComm::FrmSetComm(AppState& app, QWidget* parent, PortLister lister)
     searchLog_ = new QListWidget(this);
     searchLog_->setObjectName("SearchLog");
     searchLog_->setAccessibleName(T(34523));
-    searchLog_->setMaximumHeight(90);
+    // Each reason is read whole: long lines wrap inside the list instead of running off behind a
+    // scroll bar, and the list grows with its lines (up to a limit, then it scrolls down).
+    searchLog_->setWordWrap(true);
+    searchLog_->setTextElideMode(Qt::ElideNone);
+    searchLog_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    searchLog_->setResizeMode(QListView::Adjust);
     searchLog_->hide();
     addWideRow(searchLog_);
     setMinimumWidth(420);
@@ -101,6 +108,25 @@ FrmSetComm::FrmSetComm(AppState& app, QWidget* parent, PortLister lister)
     timer_.setInterval(kRefreshMs);
     connect(&timer_, &QTimer::timeout, this, &FrmSetComm::EnablePortOptions);
     timer_.start();
+}
+
+void FrmSetComm::fitSearchLog() {
+    // A list lays its lines out at their natural width: each line is given the height its text
+    // takes wrapped to the list's width (laid out first: the list has just been shown).
+    if (layout() != nullptr)
+        layout()->activate();
+    const int width = searchLog_->viewport()->width();
+    const QFontMetrics fm = searchLog_->fontMetrics();
+    int rows = 0;
+    for (int i = 0; i < searchLog_->count(); ++i) {
+        QListWidgetItem* item = searchLog_->item(i);
+        const QRect text = fm.boundingRect(QRect(0, 0, width - 8, 100000), Qt::TextWordWrap, item->text());
+        item->setSizeHint(QSize(width, text.height() + 4));
+        rows += item->sizeHint().height();
+    }
+    const int most = searchLog_->fontMetrics().lineSpacing() * 8;
+    searchLog_->setFixedHeight(std::min(rows, most) + 2 * searchLog_->frameWidth() + 2);
+    FitHeightToText(this);
 }
 
 QString FrmSetComm::chosenPort() const {
@@ -192,6 +218,7 @@ void FrmSetComm::FindRadio_Click() {
         search_->onSkipped = [this](const SkippedPort& s) {
             searchLog_->addItem(QString::fromStdString(SkippedPortText(state_, s)));
             searchLog_->show();
+            fitSearchLog();
             searchLog_->scrollToBottom();
         };
         search_->onEnded = [this](const SearchResult& r) { searchEnded(r); };

@@ -75,6 +75,8 @@ class FrmSetComm : public FormDialog {
 
   private:
     void fill(const QList<SerialPortEntry>& ports);
+    // The search log as tall as its wrapped lines (at most eight), the dialog grown to hold it.
+    void fitSearchLog();
     void selectChosen();
     void CommandOK_Click();
     void searchEnded(const SearchResult& r);

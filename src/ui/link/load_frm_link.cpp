@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/load_frm_link.h"
 
+#include "common/label_rows.h"
 #include "link/radio_link.h"
 #include "port_search.h"
 
@@ -68,6 +69,7 @@ LoadFrmLink::LoadFrmLink(AppState& app, QWidget* parent, FrmSetComm::PortLister 
     box->addWidget(status_);
     box->addLayout(buttons);
     setMinimumWidth(440);
+    FitHeightToText(this);
 
     connect(ok_, &QPushButton::clicked, this, &LoadFrmLink::Command1_Click);
     connect(cancel_, &QPushButton::clicked, this, &LoadFrmLink::reject);
@@ -104,6 +106,7 @@ void LoadFrmLink::showFailure(const std::string& text) {
         status_->clear();
     else
         status_->setText(MessageLines(text));
+    FitHeightToText(this);
 }
 
 void LoadFrmLink::RefreshPorts() {
@@ -156,6 +159,7 @@ void LoadFrmLink::Command1_Click() {
         return;
     keepChosenPort();
     status_->setText(Trimmed(app_, 34543).replace("%1", QString::fromStdString(engine_.portName())));
+    FitHeightToText(this);
     if (!engine_.startLinkTest())
         showFailure(engine_.lastResult().text); // the port could not be opened: why stays shown
 }

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <unistd.h>
+#include <utility>
 
 namespace zt {
 
@@ -122,6 +123,7 @@ void RadioLink::mnuWriteToRadio_Click() {
     if (!commitEditsForExchange())
         return;
     restoreAgain_ = nullptr;
+    writingAgain_ = false;
     waitSaveDataTimer_.start();
     w_.UpdateCommandStates();
 }
@@ -129,10 +131,12 @@ void RadioLink::mnuWriteToRadio_Click() {
 void RadioLink::onWaitSaveData() {
     waitSaveDataTimer_.stop();
     // "Write again" after a restore restores again; otherwise the document is written.
+    // "Write again" was the user's answer to a question that asked it: no second confirmation.
+    const Confirm confirm = std::exchange(writingAgain_, false) ? Confirm::Given : Confirm::Ask;
     if (restoreAgain_)
-        startExchange(restoreAgain_);
+        startExchange([this, confirm] { return restoreAgain_(confirm); });
     else
-        startExchange([this] { return engine_.startWrite(); });
+        startExchange([this, confirm] { return engine_.startWrite(confirm); });
 }
 
 void RadioLink::MnuWriteSeveral_Click() {
@@ -272,8 +276,10 @@ void RadioLink::restoreBackup(const BackupEntry& entry) {
     }
     restoreName_ = std::filesystem::path(entry.folder).filename().string();
     const RestoreTarget target = RestoreTargetOf(*image, entry.serial);
-    restoreAgain_ = [this, img = *image, target] { return engine_.startRestore(img, target); };
-    startExchange(restoreAgain_);
+    restoreAgain_ = [this, img = *image, target](Confirm confirm) {
+        return engine_.startRestore(img, target, confirm);
+    };
+    startExchange([this] { return restoreAgain_(Confirm::Ask); });
 }
 
 void RadioLink::startExchange(const std::function<bool()>& start) {
@@ -426,6 +432,7 @@ void RadioLink::exchangeEnded(const LinkResult& result) {
     emit ended(mode, ok);
     if (result.writeAgain) {
         // The user chose to write again after a read-back that did not find what was written.
+        writingAgain_ = true;
         waitSaveDataTimer_.start();
         w_.UpdateCommandStates();
     }

@@ -126,11 +126,12 @@ class RadioLink : public QObject, public LinkHost {
     QPointer<FrmProgress> progress_;
     QTimer readOkTimer_;
     QTimer waitSaveDataTimer_;
-    bool backupFailureShown_ = false;    // in this exchange
-    std::string writeBackup_;            // the listing of the running write (what it sends)
-    std::string restoreName_;            // the backup folder a running restore writes back
-    std::function<bool()> restoreAgain_; // starts the last restore again ("write again")
-    std::string DocumentName() const;    // the document's file name, without its folder
+    bool backupFailureShown_ = false;           // in this exchange
+    std::string writeBackup_;                   // the listing of the running write (what it sends)
+    std::string restoreName_;                   // the backup folder a running restore writes back
+    std::function<bool(Confirm)> restoreAgain_; // starts the last restore again ("write again")
+    bool writingAgain_ = false;                 // the next write was agreed to by "write again"
+    std::string DocumentName() const;           // the document's file name, without its folder
 };
 
 // Gives the main window its radio commands (read, write, password, radio information, port).

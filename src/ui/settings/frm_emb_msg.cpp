@@ -47,8 +47,10 @@ void FrmEmbMsg::retranslate() {
     setWindowTitle(T(20000));
     buttons_.setTexts(T(9023), T(9025));
     std::vector<LabelledRow> rows;
-    for (QLineEdit* t : text_)
-        rows.push_back({nullptr, t});
+    for (std::size_t i = 0; i < kLines; ++i) {
+        rows.push_back({nullptr, text_[i]});
+        text_[i]->setAccessibleName(T(35103).arg(T(20000)).arg(i + 1));
+    }
     // Wide enough for 16 of the widest characters.
     const int width =
         std::max(Tw(3000, this), text_[0]->fontMetrics().horizontalAdvance(QString(16, 'W')) + 12);

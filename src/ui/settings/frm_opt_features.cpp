@@ -312,7 +312,7 @@ void FrmOptFeatures::retranslate() {
         else if (f.captionId != 0)
             caption = T(f.captionId);
         else if (f.vfoColumn == col::RepLock)
-            caption = "Rep Lock";
+            caption = T(15403);
         if (f.kind == Kind::Check) {
             Check1(f.index)->setText(caption);
             continue;
@@ -331,6 +331,10 @@ void FrmOptFeatures::placeLabels() {
         if (label1_[i] != nullptr)
             PlaceCaption(label1_[i], combo1_[i]);
     PlaceCaption(label2_, Text1(kFirstShownChar));
+    // The caption names the first box; each box after it says which character of the text it
+    // holds.
+    for (int i = kFirstShownChar + 1; i < kPowerOnChars; ++i)
+        Text1(i)->setAccessibleName(T(35102).arg(label2_->text()).arg(i - kFirstShownChar + 1));
 }
 
 void FrmOptFeatures::loadFromDocument() {

@@ -198,8 +198,15 @@ void FrmToneTips::retranslate() {
     }
     PlaceCaption(label1_, combo1_);
     PlaceCaption(label2_, combo2_);
-    for (int i = 0; i < kSteps; ++i)
-        PlaceCaption(label5_[static_cast<std::size_t>(i)], combo3_[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < kSteps; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        PlaceCaption(label5_[k], combo3_[k]);
+        // Each step's two lists are told apart by their column: its tone and its length.
+        const QString step = label5_[k]->text();
+        combo3_[k]->setAccessibleName(T(35101).arg(step, T(29004)));
+        combo4_[k]->setAccessibleName(T(35101).arg(step, T(29005)));
+    }
+    tabs_->setAccessibleName(T(29000));
 }
 
 void FrmToneTips::loadFromDocument() {
