@@ -208,6 +208,11 @@ bool LinkEngine::startRead() {
     return startImageExchange(LinkMode::Read, kMsgConfirmRead);
 }
 
+bool LinkEngine::startCompareRead() {
+    restoring_ = false;
+    return startImageExchange(LinkMode::Read, kMsgConfirmCompareRead);
+}
+
 bool LinkEngine::startWrite() {
     restoring_ = false;
     return startImageExchange(LinkMode::Write, kMsgConfirmWrite);
@@ -351,6 +356,12 @@ void LinkEngine::nextPhase() {
                 return;
             }
             withoutBackupChosen_ = true;
+        }
+        // The host may show what the write would change on this radio and let the user stop.
+        if (!restoring_ && !host_.confirmWriteOver(before_)) {
+            settle(LinkOutcome::NotConfirmed, kMsgConfirmWrite, app_.LangText(kMsgConfirmWrite), true);
+            closeLink(false);
+            return;
         }
     }
     beginMain();
