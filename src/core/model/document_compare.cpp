@@ -246,6 +246,9 @@ std::string Numbered(const std::string& caption, int n) {
 // The fields of one channel record (a memory channel, or the VFO with `prefix` "Vfo.").
 void CompareChannelRecords(Collector& c, CompareSection section, int channel, const std::string& prefix,
                            const std::string& captionPrefix, const ChannelRecord& a, const ChannelRecord& b) {
+    // Equal records differ in nothing: most channels of two versions of one document.
+    if (a == b)
+        return;
     const AppState& app = c.app();
     c.field(section, channel, prefix + "RxFreq", -1, captionPrefix + FieldCaption(app, "RxFreq"),
             RxText(app, a.RxFreq.raw()), RxText(app, b.RxFreq.raw()));
@@ -253,8 +256,9 @@ void CompareChannelRecords(Collector& c, CompareSection section, int channel, co
             TxText(app, a.RxFreq.raw(), a.TxOffset.raw(), a.TxOffsetDir, false),
             TxText(app, b.RxFreq.raw(), b.TxOffset.raw(), b.TxOffsetDir, false));
     for (const ChannelFieldRule& f : kChannelFields)
-        c.number(section, channel, prefix + f.field, -1, captionPrefix + FieldCaption(app, f.field), f.rule,
-                 a.*f.member, b.*f.member);
+        if (a.*f.member != b.*f.member)
+            c.number(section, channel, prefix + f.field, -1, captionPrefix + FieldCaption(app, f.field),
+                     f.rule, a.*f.member, b.*f.member);
 }
 
 void CompareChannels(Collector& c, const DocumentCopy& a, const DocumentCopy& b) {
