@@ -350,7 +350,7 @@ int CmdDiff(Run& r) {
     std::vector<Difference> diffs;
     if (r.diffRadio) {
         // A read into the engine's image only: no document is changed or saved.
-        if (RunExchange(r, [&] { return r.engine.startRead(); }) != 0)
+        if (RunExchange(r, [&] { return r.engine.startCompareRead(); }) != 0)
             return kExitUsage;
         diffs = CompareWithRadio(r.app, a, r.engine.image());
     } else if (!r.diffBackup.empty()) {

@@ -216,6 +216,8 @@ void frmMain::buildMenus() {
     blockable_.push_back(cmd(file, Cmd::mnuFileSaveAs, 10004, [this] { mnuFileSaveAs_Click(); }));
     // The backups of radio reads and writes (link/radio_link.cpp gives it its action).
     blockable_.push_back(cmd(file, Cmd::MnuRestoreBackup, 33220, nullptr));
+    // What differs from another file, a backup or the radio (link/radio_link.cpp opens it).
+    blockable_.push_back(cmd(file, Cmd::mnuCompare, 35011, nullptr));
     cmd(file, Cmd::mnuFilePrint, 10005, nullptr)->setVisible(false);
     // Channel exchange and the printed channel list (exchange/channel_exchange.cpp).
     file->addSeparator();
