@@ -4,6 +4,7 @@
 // radio on a pseudo-terminal) lists nothing, and a write shows what it will change first.
 #include "app/frm_main.h"
 #include "exchange/frm_compare.h"
+#include "files/app_settings.h"
 #include "files/data_files.h"
 #include "files/file_io.h"
 #include "link/radio_link.h"
@@ -167,6 +168,19 @@ class CompareWindowTest : public QObject {
         QVERIFY(!c->compareWithFile(dir->filePath("missing.dat")));
         QCOMPARE(prompter.asked.size(), std::size_t(1));
         QVERIFY(!c->differences().empty());
+    }
+
+    // In Chinese the window and the values it lists speak Chinese.
+    void speaksChinese() {
+        SelectLanguage(*app, 2);
+        DocumentCopy other = doc->work;
+        DeleteChannelNo(other, 300);
+        FrmCompare* c = openCompare();
+        QVERIFY(c->compareWithFile(savePair(other, "zh")));
+        QCOMPARE(c->findChild<QPushButton*>("CommandFile")->text(), QString::fromUtf8("数据文件(&D)..."));
+        QCOMPARE(c->DifferenceTree()->headerItem()->text(0), QString::fromUtf8("差异"));
+        QCOMPARE(c->DifferenceTree()->topLevelItem(0)->text(0), QString::fromUtf8("信道"));
+        QVERIFY(findItem(c->DifferenceTree(), QString::fromUtf8("仅在第一个中")) != nullptr);
     }
 
     // A write with the radio's memory kept first says what it will change, with the counts; No
