@@ -181,6 +181,11 @@ class CompareWindowTest : public QObject {
         QCOMPARE(c->DifferenceTree()->headerItem()->text(0), QString::fromUtf8("差异"));
         QCOMPARE(c->DifferenceTree()->topLevelItem(0)->text(0), QString::fromUtf8("信道"));
         QVERIFY(findItem(c->DifferenceTree(), QString::fromUtf8("仅在第一个中")) != nullptr);
+        // A switch of language relabels the open window.
+        SelectLanguage(*app, 1);
+        w->Change_Language();
+        QCOMPARE(c->findChild<QPushButton*>("CommandFile")->text(), QString("&Data File..."));
+        QVERIFY(findItem(c->DifferenceTree(), "only in the first") != nullptr);
     }
 
     // A write with the radio's memory kept first says what it will change, with the counts; No

@@ -11,6 +11,7 @@
 #include "channels/frm_habits.h"
 #include "common/twips.h"
 #include "exchange/channel_exchange.h"
+#include "exchange/frm_compare.h"
 #include "files/app_settings.h"
 #include "files/data_files.h"
 #include "files/version_table.h"
@@ -448,6 +449,9 @@ void frmMain::Change_Language() {
     ShowMainTxt();
     LoadBKPic();
     LoadTree();
+    // Windows of their own (not editor windows) follow too.
+    for (FrmCompare* c : findChildren<FrmCompare*>())
+        c->relabel();
 }
 
 void frmMain::LoadTree() {

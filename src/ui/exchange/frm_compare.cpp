@@ -172,6 +172,13 @@ void FrmCompare::retranslate() {
     summary_->setAccessibleName(T(kDifferences));
 }
 
+void FrmCompare::relabel() {
+    retranslate();
+    if (otherMemory_ && otherName_ == otherRadioName_)
+        otherName_ = T(kRadioName);
+    refresh();
+}
+
 const DocumentCopy& FrmCompare::otherSide() const {
     return otherMemory_ ? radioSide_ : *otherDoc_;
 }
@@ -376,7 +383,7 @@ void FrmCompare::chooseRadio() {
     QPointer<FrmCompare> self(this);
     readRadio([self](const RadioImage& memory) {
         if (self)
-            self->compareWithMemory(memory, self->T(kRadioName));
+            self->compareWithMemory(memory, self->otherRadioName_ = self->T(kRadioName));
     });
 }
 

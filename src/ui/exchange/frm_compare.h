@@ -46,6 +46,8 @@ class FrmCompare : public QDialog {
     void compareWithMemory(const RadioImage& memory, const QString& name);
     // Compares again, after the document changed.
     void refresh();
+    // Takes the texts of the language now chosen (the list's words too).
+    void relabel();
 
     // Takes the selected channel, section (or the field's channel or section) from the other side;
     // Take Everything takes all. Each is one step of the document's history.
@@ -82,6 +84,7 @@ class FrmCompare : public QDialog {
     std::optional<RadioImage> otherMemory_; // a backup or the radio
     DocumentCopy radioSide_;                // the memory read over the document
     QString otherName_;
+    QString otherRadioName_; // the name the radio side was given, in the language of the time
     std::vector<Difference> diffs_;
 
     QLabel* label_ = nullptr;
