@@ -193,6 +193,12 @@ class RadioReadWrite(DesktopCase):
         """Writes the radio and compares its memory with the command-line encoding of `pair`."""
         self.app.menu("Program", "Write to Radio")
         self.answer("Write the current data into the radio?")
+        # The radio's memory is read first: the write says what it will change there (Enter: Yes).
+        changes = "The write will change "
+        self.app.wait("label", changes, prefix=True)
+        time.sleep(0.4)
+        key("Return")
+        wait_for("the question to close", lambda: self.app.find("label", changes, prefix=True) is None)
         self.answer("The data has been written to the radio.")
         encoded = self.path("encoded.bin")
         subprocess.run([CLI, "encode", pair, encoded], check=True, capture_output=True)

@@ -7,6 +7,7 @@
 #include "app/frm_main.h"
 #include "channels/frm_comm_ch_info.h"
 #include "common/twips.h"
+#include "exchange/frm_compare.h"
 #include "files/app_settings.h"
 #include "files/data_files.h"
 #include "link/backup_store.h"
@@ -152,6 +153,9 @@ class RadioLinkTest : public QObject, zt::test::ProgramUnderTest {
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         QSettings().clear();
+        // The answers scripted here are for the exchanges' own questions: the changes a write would
+        // make are shown in the compare window's test.
+        QSettings().setValue(FrmCompare::kShowBeforeWriteSetting, false);
         QFile::remove(QString::fromStdString(RadioLink::BackupsFolder()));
         QDir(QString::fromStdString(RadioLink::BackupsFolder())).removeRecursively();
         app = std::make_unique<AppState>();

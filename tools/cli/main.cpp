@@ -17,6 +17,8 @@
 //   ztprog-cli ports                       list the serial ports (see port_commands.h)
 //   ztprog-cli [options] backups           list the backups kept, newest first (tab-separated)
 //   ztprog-cli [options] restore FOLDER    write a backup's memory back into the radio, byte for byte
+//   ztprog-cli [options] diff A.dat B.dat  what differs between two documents (also A.dat --port P:
+//                                   against the radio; A.dat --backup FOLDER: against a backup)
 //
 // Every exchange first reads the radio's information area, so that its backups name the radio on
 // the cable. Every complete read (read, image), the radio's memory before every write and restore
@@ -43,6 +45,7 @@
 #include "link/app_version_table.h"
 #include "link/backup_store.h"
 #include "link/link_engine.h"
+#include "link/radio_compare.h"
 #include "link/radio_image.h"
 #include "model/model_config.h"
 #include "util/file_io.h"
@@ -69,6 +72,8 @@ constexpr int kExitUsage = 2;
 constexpr int kExitVerifyDiffers = 3;
 constexpr int kExitVerifyUnfinished = 4;
 constexpr int kExitStopped = 130; // as a shell reports a program ended by SIGINT
+// diff: the documents are equal (0), differ (kExitDiffers) or could not be compared (kExitUsage).
+constexpr int kExitDiffers = 1;
 
 // Texts from files and file names may hold control characters: they are shown escaped.
 int Fail(const std::string& why) {
@@ -88,6 +93,8 @@ struct Run {
     std::string file2;
     CsvImportChoice csv;          // import-csv's placement and --partial
     BackupStore* store = nullptr; // the backups folder; null with --no-backup
+    std::string diffBackup;       // diff --backup: the backup to compare with
+    bool diffRadio = false;       // diff --port: compare with the radio
 };
 
 // A file operation failed: the message the file layer showed, else `fallback`.
@@ -318,6 +325,58 @@ int CmdRead(Run& r) {
     return SavePair(r, r.file1);
 }
 
+// A pair as read from disk (the same checks as Open), as a document copy; the current model
+// follows it. 0, or the exit status after saying why.
+int LoadPairCopy(Run& r, const std::string& path, DocumentCopy& out) {
+    LoadedPair pair;
+    std::string detail;
+    if (const int id = ReadPair(path, true, pair, &detail)) {
+        Fail(r.app.LangTextOr(id, "The file cannot be opened.") + " " + detail);
+        return kExitUsage;
+    }
+    Document scratch;
+    InstallPair(r.app, scratch, pair);
+    out = scratch.file;
+    return 0;
+}
+
+// diff: one tab-separated line for each difference (section, channel or window, field, the value
+// in the first document, the value in the other); 0 when there is none, 1 when there are, 2 when
+// the comparison could not be made. Against the radio or a backup, both sides are compared as the
+// radio holds them: a line is what a write of the document would change there.
+int CmdDiff(Run& r) {
+    DocumentCopy a;
+    DocumentCopy b;
+    if (!r.file2.empty() && LoadPairCopy(r, r.file2, b) != 0)
+        return kExitUsage;
+    if (LoadPairCopy(r, r.file1, a) != 0)
+        return kExitUsage;
+    std::vector<Difference> diffs;
+    if (r.diffRadio) {
+        // A read into the engine's image only: no document is changed or saved.
+        if (RunExchange(r, [&] { return r.engine.startCompareRead(); }) != 0)
+            return kExitUsage;
+        diffs = CompareWithRadio(r.app, a, r.engine.image());
+    } else if (!r.diffBackup.empty()) {
+        if (!r.store) {
+            Fail("diff --backup needs the backups folder (not --no-backup)");
+            return kExitUsage;
+        }
+        std::string error;
+        const auto entry = FindBackup(*r.store, r.diffBackup, &error);
+        const auto image = entry ? ReadBackupImage(*entry, &error) : std::nullopt;
+        if (!image) {
+            Fail(error);
+            return kExitUsage;
+        }
+        diffs = CompareWithRadio(r.app, a, *image);
+    } else {
+        diffs = CompareDocuments(r.app, a, b);
+    }
+    std::cout << DifferencesAsTabLines(r.app, diffs) << std::flush;
+    return diffs.empty() ? 0 : kExitDiffers;
+}
+
 struct Command {
     const char* name;
     int files;      // file names it takes
@@ -345,6 +404,7 @@ const Command kCommands[] = {
     {"ports", 0, false, false, [](Run&) { return PortsCommand(); }},
     {"backups", 0, false, false, CmdBackups},
     {"restore", 1, true, false, CmdRestore},
+    {"diff", 1, false, false, CmdDiff},
 };
 
 // The settings file a command saves (read, decode, new, import-csv), or nullptr.
@@ -422,7 +482,10 @@ int main(int argc, char** argv) {
         "Reads, writes and inspects a ZT-450E radio; converts between raw memory images and data files.\n"
         "Commands: read FILE.dat | write FILE.dat | info | image FILE.bin | decode IMAGE.bin FILE.dat |\n"
         "          encode FILE.dat IMAGE.bin | new FILE.dat | export-csv FILE.dat OUT.csv |\n"
-        "          import-csv IN.csv FILE.dat | ports | backups | restore FOLDER\n"
+        "          import-csv IN.csv FILE.dat | ports | backups | restore FOLDER |\n"
+        "          diff A.dat B.dat | diff A.dat --port P | diff A.dat --backup FOLDER\n"
+        "diff prints one tab-separated line a difference (section, channel or window, field, A, B);\n"
+        "exit status 0 when equal, 1 when they differ, 2 when they cannot be compared.\n"
         "backups lists the backups kept, newest first, one tab-separated line each.\n"
         "restore writes a backup's memory image back into the radio byte for byte (FOLDER: its path or\n"
         "its name in the backups folder).\n"
@@ -474,16 +537,19 @@ int main(int argc, char** argv) {
         "other-radio",
         "restore: write the backup also into a radio with another serial number than its own.");
     const QCommandLineOption versionOpt("version", "Show the program's version.");
+    const QCommandLineOption diffBackupOpt(
+        "backup",
+        "diff: compare the document with this backup (its folder, or its name in the backups folder).",
+        "folder");
     parser.addOptions({portOpt, yesOpt, passwordOpt, langOpt, retriesOpt, quietOpt, verboseOpt, factoryOpt,
                        verifyOpt, backupDirOpt, noBackupOpt, versionOpt, repeatOpt, logOpt, keepBeforeOpt,
-                       noKeepBeforeOpt, otherRadioOpt});
+                       noKeepBeforeOpt, otherRadioOpt, diffBackupOpt});
     for (const QCommandLineOption& o : ImportCsvOptions())
         parser.addOption(o);
     PortOptions portOptions;
     portOptions.addTo(parser);
-    parser.addPositionalArgument(
-        "command",
-        "read, write, info, image, decode, encode, new, export-csv, import-csv, ports, backups or restore");
+    parser.addPositionalArgument("command", "read, write, info, image, decode, encode, new, export-csv, "
+                                            "import-csv, ports, backups, restore or diff");
     parser.addPositionalArgument("files", "the files of the command", "[files...]");
     parser.process(qapp);
     if (parser.isSet(versionOpt)) {
@@ -504,7 +570,18 @@ int main(int argc, char** argv) {
         std::cerr << "ztprog-cli: unknown command \"" << ShownText(name) << "\"; see --help\n";
         return kExitUsage;
     }
-    if (files.size() != command->files) {
+    const bool diff = command->run == CmdDiff;
+    // diff compares with a second document, the radio (--port) or a backup (--backup): one of them.
+    if (diff && (files.size() == 2) + parser.isSet(portOpt) + parser.isSet(diffBackupOpt) != 1) {
+        std::cerr << "ztprog-cli: diff compares A.dat with one of: B.dat, --port P, --backup FOLDER\n";
+        return kExitUsage;
+    }
+    if (parser.isSet(diffBackupOpt) && !diff) {
+        std::cerr
+            << "ztprog-cli: --backup goes with the diff command only (--backup-dir chooses the folder)\n";
+        return kExitUsage;
+    }
+    if (files.size() != command->files && !(diff && files.size() == 2)) {
         std::cerr << "ztprog-cli: " << name << " takes " << command->files << " file name"
                   << (command->files == 1 ? "" : "s") << "; see --help\n";
         return kExitUsage;
@@ -562,6 +639,7 @@ int main(int argc, char** argv) {
         std::cerr << "ztprog-cli: " << *error << '\n';
         return kExitUsage;
     }
+    const bool radio = command->radio || (diff && parser.isSet(portOpt));
     if (command->radio && !parser.isSet(portOpt)) {
         std::cerr << "ztprog-cli: " << name << " needs the serial port (--port)\n";
         return kExitUsage;
@@ -652,13 +730,15 @@ int main(int argc, char** argv) {
             files.value(0).toStdString(),
             files.value(1).toStdString(),
             csvChoice,
-            backups ? &*backups : nullptr};
+            backups ? &*backups : nullptr,
+            parser.value(diffBackupOpt).toStdString(),
+            diff && parser.isSet(portOpt)};
     // The Open command's reading, version test included; refusals were reported through the prompter.
     if (command->opensPair && OpenDocument(app, doc, run.file1, &engine.radioInfo()) != OpenResult::Opened)
         return FileFailure(run, "cannot open " + run.file1);
-    if (command->radio && portValues.size() == 1)
+    if (radio && portValues.size() == 1)
         if (const int status = PreparePort(app, engine, parser, portOptions, prompter.verbose))
-            return status;
+            return diff ? kExitUsage : status;
     if (parser.isSet(repeatOpt)) {
         BatchCommandOptions batch;
         batch.logPath = parser.value(logOpt).toStdString();
@@ -681,7 +761,7 @@ int main(int argc, char** argv) {
         return BatchWriteCommand(app, doc, prompter, backups ? &*backups : nullptr, batch);
     }
     const int status = command->run(run);
-    if (command->radio)
+    if (radio)
         RememberEcho(app, engine);
     return status;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/image_verify.h"
 
+#include "model/field_words.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -15,71 +17,11 @@ namespace {
 constexpr int kOwnedFirst = addr::kIdent;
 constexpr int kOwnedLast = addr::kRadioFlags + 1;
 
-// Text ids of the labels the windows show for each field; the field's own name when it has none.
-const std::map<std::string_view, int>& FieldTextIds() {
-    static const std::map<std::string_view, int> ids = {
-        {"RxFreq", 15002},
-        {"DecodeTone", 15005},
-        {"EncodeTone", 15006},
-        {"FmPower", 15204},
-        {"FmPowerLock", 15402},
-        {"AmPower", 15203},
-        {"AmPowerLock", 15401},
-        {"Mode", 15202},
-        {"ModeLock", 15400},
-        {"RxExpander", 15300},
-        {"TxCompressor", 15301},
-        {"NbAnl", 15302},
-        {"Att", 15303},
-        {"HiCut", 15304},
-        {"Tsq", 15023},
-        {"BusyLock", 15011},
-        {"RogerBeep", 15200},
-        {"SquelchMode", 15201},
-        {"PttIdBot", 15037},
-        {"PttIdEot", 15038},
-        {"RepLock", 15403},
-        {"Rep", 15205},
-        {"CallCode", 15013},
-        {"ScanSkip", 15014},
-        {"Used", 33200},
-        {"TotTime", 16005},
-        {"ChannelGroup", 33201},
-        {"DisplayMode", 16013},
-        {"BacklightColor", 16014},
-        {"ScanMode", 16500},
-        {"ScanResumeTime", 16501},
-        {"Beep", 16026},
-        {"PublicData", 33202},
-        {"PttIdPauseTime", 16502},
-        {"FreqEditable", 16028},
-        {"SideTone", 18030},
-        {"DtmfRate", 18005},
-        {"FirstDigitDelay", 18007},
-        {"FirstDigitTime", 18006},
-        {"StarHashTime", 18008},
-        {"DKeySetting", 18009},
-        {"GroupChan", 33203},
-        {"GroupFlag", 33204},
-        {"ResetMode", 31000},
-        {"PowerOnText", 16100},
-        {"CodeList", 18004},
-        {"EmbeddedMessage", 20000},
-        {"GroupNames", 30000},
-        {"ToneTips", 29000},
-    };
-    return ids;
-}
-
 constexpr int kTextMore = 33215;
 constexpr int kTextSettings = 33216;
 
 std::string Label(const AppState& app, int id, std::string_view fallback) {
-    std::string t = app.LangText(id);
-    // A label that ends in a colon or runs over lines reads badly inside a list.
-    while (!t.empty() && (t.back() == ':' || t.back() == ' '))
-        t.pop_back();
-    return t.empty() ? std::string(fallback) : t;
+    return ListLabel(app, id, fallback);
 }
 
 // "... and 5 more"
@@ -91,7 +33,6 @@ std::string MoreText(const AppState& app, std::size_t count) {
     return more.replace(at, 2, std::to_string(count));
 }
 
-constexpr int kTextWhere = 34624;
 constexpr int kTextOtherChannelData = 34640;
 constexpr int kTextOtherSettings = 34641;
 constexpr int kTextVfoShort = 34658;
@@ -136,25 +77,7 @@ std::string ShortLabel(const AppState& app, const ImageDifference& d) {
             return Label(app, k.textId, k.fallback);
     if (f.field.starts_with("Vfo."))
         return Label(app, kTextVfoShort, "VFO");
-    const auto& ids = FieldTextIds();
-    const auto it = ids.find(f.field);
-    return it == ids.end() ? std::string(f.field) : Label(app, it->second, f.field);
-}
-
-// "Group 8 CH 1 (channel 321)", as the channel grid shows the channel.
-std::string ChannelWhere(const AppState& app, int channel) {
-    const int group = (channel - 1) / 40;
-    std::string t = app.LangText(kTextWhere);
-    if (t.empty())
-        t = "Group %1 CH %2 (channel %3)";
-    const std::string values[] = {std::to_string(group), std::to_string(channel - 40 * group),
-                                  std::to_string(channel)};
-    for (int i = 0; i < 3; ++i) {
-        const std::string mark = "%" + std::to_string(i + 1);
-        if (const auto at = t.find(mark); at != std::string::npos)
-            t.replace(at, mark.size(), values[i]);
-    }
-    return t;
+    return FieldCaption(app, f.field);
 }
 
 } // namespace

@@ -203,6 +203,11 @@ bool LinkEngine::startRead() {
     return startImageExchange(LinkMode::Read, kMsgConfirmRead);
 }
 
+bool LinkEngine::startCompareRead() {
+    restoring_ = false;
+    return startImageExchange(LinkMode::Read, kMsgConfirmCompareRead);
+}
+
 bool LinkEngine::startWrite(Confirm confirm) {
     restoring_ = false;
     return startImageExchange(LinkMode::Write, kMsgConfirmWrite, confirm);
@@ -346,6 +351,12 @@ void LinkEngine::nextPhase() {
                 return;
             }
             withoutBackupChosen_ = true;
+        }
+        // The host may show what the write would change on this radio and let the user stop.
+        if (!restoring_ && !host_.confirmWriteOver(before_)) {
+            settle(LinkOutcome::NotConfirmed, kMsgConfirmWrite, app_.LangText(kMsgConfirmWrite), true);
+            closeLink(false);
+            return;
         }
     }
     beginMain();

@@ -92,6 +92,9 @@ class LinkEngine {
     //
     // Read the radio: confirmation 9004, progress window, 580 blocks 0x0000..0x2430 into image().
     bool startRead();
+    // The same read to compare the radio with a document (its own confirmation text): image()
+    // holds the memory at the end; the host leaves the document as it is.
+    bool startCompareRead();
     // Write the radio: confirmation 9005, the working copy encoded into image(), the backup of it
     // (LinkHost::keepWriteBackup; when none can be kept the write starts only if the user chooses
     // so, else it ends as BackupNotKept), progress window, 580 blocks written. The host starts it

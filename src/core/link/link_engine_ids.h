@@ -21,6 +21,7 @@ inline const char* const kOwnVersion = "V300";
 // Message text ids.
 inline constexpr int kMsgPortFailed = 9003;
 inline constexpr int kMsgConfirmRead = 9004;
+inline constexpr int kMsgConfirmCompareRead = 35010;
 inline constexpr int kMsgConfirmWrite = 9005;
 inline constexpr int kMsgRetryLink = 9008;
 inline constexpr int kMsgReadDone = 9009;

@@ -169,6 +169,13 @@ class LinkHost {
         (void)memory;
         return {};
     }
+    // Before a write, once the radio's memory was read (and kept): whether the write goes on over
+    // `memory`, the host having shown what it would change. false ends the exchange as not
+    // confirmed, before anything is written. By default the write goes on.
+    virtual bool confirmWriteOver(const std::array<std::uint8_t, 0x2440>& memory) {
+        (void)memory;
+        return true;
+    }
     // A write failed after its first block and no memory was read before it: the newest backup
     // kept of the memory of the radio with serial number `serial`, as "DATE TIME: FOLDER"; empty
     // when none is kept (or the serial is unknown).

@@ -12,6 +12,7 @@
 #include "common/legacy_text.h"
 #include "common/twips.h"
 #include "exchange/channel_exchange.h"
+#include "exchange/frm_compare.h"
 #include "files/app_settings.h"
 #include "files/data_files.h"
 #include "files/version_table.h"
@@ -218,6 +219,8 @@ void frmMain::buildMenus() {
     blockable_.push_back(cmd(file, Cmd::mnuFileSaveAs, 10004, [this] { mnuFileSaveAs_Click(); }));
     // The backups of radio reads and writes (link/radio_link.cpp gives it its action).
     blockable_.push_back(cmd(file, Cmd::MnuRestoreBackup, 33220, nullptr));
+    // What differs from another file, a backup or the radio (link/radio_link.cpp opens it).
+    blockable_.push_back(cmd(file, Cmd::mnuCompare, 35011, nullptr));
     cmd(file, Cmd::mnuFilePrint, 10005, nullptr)->setVisible(false);
     // Channel exchange and the printed channel list (exchange/channel_exchange.cpp).
     file->addSeparator();
@@ -463,6 +466,9 @@ void frmMain::Change_Language() {
     LoadBKPic();
     LoadTree();
     ShowRadioTextCode(); // without a choice of its own it follows the language
+    // Windows of their own (not editor windows) follow too.
+    for (FrmCompare* c : findChildren<FrmCompare*>())
+        c->relabel();
 }
 
 void frmMain::LoadTree() {

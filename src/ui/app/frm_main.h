@@ -115,6 +115,7 @@ class frmMain : public QMainWindow, public ChannelHost, public MainHost {
     // The document was replaced as a whole (a new one, a read, a backup): its history starts again,
     // the title, menus and tree follow it and the channel window shows it.
     void ShowReplacedDocument() override;
+    void ShowTakenChange() override;
     // Closes the child windows and builds a new document when NewDocTimer fires.
     void LoadNewDoc();
     // Opens the editing habits dialog after the menu has closed.

@@ -200,6 +200,16 @@ void frmMain::ShowReplacedDocument() {
     UpdateCommandStates();
 }
 
+void frmMain::ShowTakenChange() {
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (auto* w = qobject_cast<EditorWindow*>(sub->widget()))
+            w->reload();
+    Route(Refresh::Channels);
+    recordChange(false);
+    ShowMainTxt();
+    UpdateCommandStates();
+}
+
 bool frmMain::mnuFileOpen_Click() {
     if (CommandsBlocked())
         return false;

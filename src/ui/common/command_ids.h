@@ -20,6 +20,7 @@ namespace zt {
     X(mnuFileSave)                                          \
     X(mnuFileSaveAs)                                        \
     X(MnuRestoreBackup)                                     \
+    X(mnuCompare)                                           \
     X(mnuFilePrint)                                         \
     X(mnuImportCsv)                                         \
     X(mnuExportCsv)                                         \

@@ -42,6 +42,9 @@ class MainHost : public WindowRouter {
     // The document was replaced as a whole: history, title, menus, tree and channel window follow.
     virtual void ShowReplacedDocument() = 0;
     virtual void ShowMainTxt() = 0;
+    // A command changed the working copy (taken from a compared document): every open window shows
+    // it, and it is one step of the document's history.
+    virtual void ShowTakenChange() = 0;
     virtual bool HandOverAndQuit(const std::string& version, bool askSave) = 0;
     virtual ChannelEditor& channels() = 0;
     virtual RadioInfoRecord& radioInfo() = 0;

@@ -128,6 +128,11 @@ FrmBackups::FrmBackups(const AppState& app, std::vector<BackupEntry> entries, co
     setMinimumSize(760, 320);
 }
 
+void FrmBackups::chooseOnly(const QString& text) {
+    CommandOK()->setText(text);
+    open_->hide();
+}
+
 void FrmBackups::choose(Action action) {
     if (table_ == nullptr || table_->currentRow() < 0)
         return;

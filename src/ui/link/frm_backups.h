@@ -26,6 +26,9 @@ class FrmBackups : public FormDialog {
     FrmBackups(const AppState& app, std::vector<BackupEntry> entries, const QString& folder,
                QWidget* parent = nullptr);
 
+    // The dialog only chooses a backup (to compare with, say): one button, labelled `text`.
+    void chooseOnly(const QString& text);
+
     enum class Action { Restore, Open };
     // The backup chosen, and what to do with it; empty after Cancel.
     const std::optional<BackupEntry>& chosen() const { return chosen_; }

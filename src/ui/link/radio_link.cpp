@@ -3,12 +3,15 @@
 
 #include "channels/frm_comm_ch_info.h"
 #include "common/main_host.h"
+#include "exchange/frm_compare.h"
 #include "files/app_settings.h"
 #include "link/frm_backups.h"
 #include "link/frm_batch_write.h"
 #include "link/frm_pass_word.h"
 #include "link/frm_progress.h"
 #include "link/frm_set_comm.h"
+#include "link/radio_compare.h"
+#include "util/shown_text.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -93,6 +96,7 @@ RadioLink::RadioLink(AppState& app, Document& doc, MainHost& w)
     w.SetCommand(Cmd::MnuVerifyWrite, [this] { MnuVerifyWrite_Click(); });
     w.SetCommand(Cmd::MnuRestoreBackup, [this] { MnuRestoreBackup_Click(); });
     w.SetCommand(Cmd::MnuKeepBeforeWrite, [this] { MnuKeepBeforeWrite_Click(); });
+    w.SetCommand(Cmd::mnuCompare, [this] { mnuCompare_Click(); });
     applyVerifySetting(QSettings().value(kVerifySetting, false).toBool());
     applyKeepBeforeSetting(QSettings().value(kKeepBeforeSetting, true).toBool());
 }
@@ -266,6 +270,55 @@ void RadioLink::MnuRestoreBackup_Click() {
     w_.ShowReplacedDocument();
 }
 
+void RadioLink::mnuCompare_Click() {
+    if (compare_ != nullptr) {
+        compare_->show();
+        compare_->raise();
+        compare_->activateWindow();
+        return;
+    }
+    w_.CommitAllEdits();
+    compare_ = new FrmCompare(app_, doc_, w_, w_.hostWidget());
+    compare_->readRadio = [this](std::function<void(const RadioImage&)> done) {
+        if (!commitEditsForExchange())
+            return;
+        compareDone_ = std::move(done);
+        startExchange([this] { return engine_.startCompareRead(); });
+        if (!engine_.busy())
+            compareDone_ = nullptr;
+    };
+    compare_->show();
+}
+
+FrmCompare* RadioLink::compareWindow() const {
+    return compare_;
+}
+
+bool RadioLink::confirmWriteOver(const RadioImage& memory) {
+    if (!FrmCompare::ShowChangesBeforeWriting() || app_.prompter == nullptr)
+        return true;
+    const std::vector<Difference> diffs = CompareWithRadio(app_, doc_.work, memory);
+    if (diffs.empty())
+        return app_.prompter->ask(app_.LangText(35027), Icon::Question, Buttons::YesNo) == Answer::Yes;
+    const DifferenceCounts n = CountDifferences(diffs);
+    std::string text = app_.LangTextOr(
+        35025, "The write will change %1 channels and %2 settings on the radio:", std::to_string(n.channels),
+        std::to_string(n.settings));
+    // The first changes, one a line, as the Compare window lists them.
+    constexpr std::size_t kShown = 12;
+    for (std::size_t i = 0; i < diffs.size() && i < kShown; ++i) {
+        const Difference& d = diffs[i];
+        const std::string field = d.kind == DifferenceKind::Field     ? d.caption
+                                  : d.kind == DifferenceKind::OnlyInA ? app_.LangText(35004)
+                                                                      : app_.LangText(35005);
+        text += "\r\n" + ShownText(DifferenceWhere(app_, d) + ": " + field + ": " + d.b + " -> " + d.a);
+    }
+    if (diffs.size() > kShown)
+        text += "\r\n" + app_.LangTextOr(33215, "... and %1 more", std::to_string(diffs.size() - kShown));
+    text += "\r\n" + app_.LangText(35026);
+    return app_.prompter->ask(text, Icon::Question, Buttons::YesNo) == Answer::Yes;
+}
+
 void RadioLink::restoreBackup(const BackupEntry& entry) {
     // The document stays as it is: what goes to the radio is the backup's memory, byte for byte.
     std::string error;
@@ -419,7 +472,13 @@ void RadioLink::exchangeEnded(const LinkResult& result) {
     // The radio answered: the first-run window has nothing left to set up.
     if (ok)
         EndFirstRun(app_);
-    if (ok && mode == LinkMode::Read) {
+    if (mode == LinkMode::Read && compareDone_) {
+        // A read for the Compare window: the document stays as it is.
+        auto done = std::move(compareDone_);
+        compareDone_ = nullptr;
+        if (ok)
+            done(engine_.image());
+    } else if (ok && mode == LinkMode::Read) {
         w_.CloseCurAllWindows();
         readOkTimer_.start();
         w_.UpdateCommandStates();

@@ -24,6 +24,7 @@
 
 namespace zt {
 
+class FrmCompare;
 class MainHost;
 
 // The port of the main window's exchanges: the serial adapter, whose failure to open names the
@@ -64,6 +65,11 @@ class RadioLink : public QObject, public LinkHost {
     // Radio), or it replaces the document as a read does (Open as Document).
     void MnuRestoreBackup_Click();
 
+    // File > Compare: the Compare window (one, brought to the front when open). Its Radio button
+    // reads the radio's memory here without changing the document.
+    void mnuCompare_Click();
+    FrmCompare* compareWindow() const;
+
     // Where the backups of this user's reads and writes are kept.
     static std::string BackupsFolder();
 
@@ -91,6 +97,9 @@ class RadioLink : public QObject, public LinkHost {
     WriteBackup keepWriteBackup(const RadioImage& image) override;
     WriteBackup keepMemoryBackup(const RadioImage& memory) override;
     std::string newestMemoryBackup(const std::string& serial) override;
+    // With "show the changes before writing" on: what the write would change on the radio, with
+    // the counts in the question; No stops the write before anything is written.
+    bool confirmWriteOver(const RadioImage& memory) override;
     void writeOutcome(bool acknowledged, VerifyStatus verify) override;
     bool askPassword(std::string& password) override;
     void handOver(const std::string& radioVersion) override;
@@ -131,7 +140,9 @@ class RadioLink : public QObject, public LinkHost {
     std::string restoreName_;                   // the backup folder a running restore writes back
     std::function<bool(Confirm)> restoreAgain_; // starts the last restore again ("write again")
     bool writingAgain_ = false;                 // the next write was agreed to by "write again"
-    std::string DocumentName() const;           // the document's file name, without its folder
+    QPointer<FrmCompare> compare_;
+    std::function<void(const RadioImage&)> compareDone_; // a read for the Compare window
+    std::string DocumentName() const;                    // the document's file name, without its folder
 };
 
 // Gives the main window its radio commands (read, write, password, radio information, port).
