@@ -98,8 +98,9 @@ TEST(LinkRepeat, ABlockTheRadioNeverStoresEndsInTheRetryQuestion) {
             EXPECT_TRUE(r.text.starts_with(b.text(35106))) << r.text;
             // What the exchange reports is what happened, without the box's choice.
             EXPECT_EQ(r.text.find("Try Again"), std::string::npos) << r.text;
-            if (!questions.empty())
+            if (!questions.empty()) {
                 EXPECT_TRUE(questions.back().starts_with(r.text)) << r.text;
+            }
             EXPECT_EQ(b.port.sent.back(), Frame({'E', 'N', 'D'}));
         } else {
             EXPECT_TRUE(std::equal(b.engine.image().begin(), b.engine.image().end(), b.radio.memory.begin()));
