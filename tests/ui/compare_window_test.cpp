@@ -6,11 +6,11 @@
 #include "exchange/frm_compare.h"
 #include "files/app_settings.h"
 #include "files/data_files.h"
-#include "util/file_io.h"
 #include "link/radio_link.h"
 #include "model/channel_table.h"
 #include "sim_radio.h"
 #include "ui_test_support.h"
+#include "util/file_io.h"
 
 #include <QApplication>
 #include <QCheckBox>

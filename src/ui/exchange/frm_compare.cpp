@@ -3,10 +3,10 @@
 
 #include "common/main_host.h"
 #include "files/data_files.h"
-#include "util/file_io.h"
 #include "link/frm_backups.h"
 #include "link/radio_compare.h"
 #include "link/radio_link.h"
+#include "util/file_io.h"
 #include "util/shown_text.h"
 
 #include <QCheckBox>
