@@ -295,11 +295,6 @@ void CompareChannels(Collector& c, const DocumentCopy& a, const DocumentCopy& b)
     }
 }
 
-std::string UsedCode(const DtmfCodeEntry& e) {
-    const auto len = static_cast<std::size_t>(e.Len > 16 ? 0 : std::max<int>(0, e.Len));
-    return TrimFixed(e.Code.raw().substr(0, len));
-}
-
 std::string UsedIdCode(const DtmfBlock& d) {
     const auto n = static_cast<std::size_t>(std::clamp<int>(d.IdCodeLen, 0, 10));
     return TrimFixed(std::string(d.IdCode.bytes.data(), n));
@@ -471,6 +466,11 @@ void CompareOther(Collector& c, const SettingsRecord& a, const SettingsRecord& b
 
 } // namespace
 
+std::string UsedCode(const DtmfCodeEntry& e) {
+    const auto len = static_cast<std::size_t>(e.Len > 16 ? 0 : std::max<int>(0, e.Len));
+    return TrimFixed(e.Code.raw().substr(0, len));
+}
+
 std::vector<Difference> CompareDocuments(const AppState& app, const DocumentCopy& a, const DocumentCopy& b) {
     std::vector<Difference> out;
     Collector c(app, out);
@@ -531,166 +531,6 @@ DifferenceCounts CountDifferences(const std::vector<Difference>& diffs) {
         }
     }
     return n;
-}
-
-bool TakeChannel(DocumentCopy& into, const DocumentCopy& from, int channel) {
-    const int there = FindChannel(from, channel);
-    const int here = FindChannel(into, channel);
-    if (there < 0) {
-        // The other document lacks it: it goes, unless it is the only channel left.
-        if (here < 0 || UsedSlots(into) <= 1)
-            return false;
-        DeleteChannelAt(into, here);
-        return true;
-    }
-    const ChannelRecord& r = from.channels[static_cast<std::size_t>(there)];
-    if (here >= 0) {
-        ChannelRecord& mine = into.channels[static_cast<std::size_t>(here)];
-        if (mine == r)
-            return false;
-        mine = r;
-        return true;
-    }
-    const int used = UsedSlots(into);
-    if (used >= kMaxChannels)
-        return false;
-    // Kept in channel order: the slot after the last lower channel.
-    int at = used;
-    for (int i = 0; i < used; ++i)
-        if (into.channels[static_cast<std::size_t>(i)].ChannelNo > channel) {
-            at = i;
-            break;
-        }
-    for (int i = used; i > at; --i)
-        into.channels[static_cast<std::size_t>(i)] = into.channels[static_cast<std::size_t>(i - 1)];
-    into.channels[static_cast<std::size_t>(at)] = r;
-    into.settings.ChannelCount = static_cast<i16>(used + 1);
-    return true;
-}
-
-bool TakeSection(DocumentCopy& into, const DocumentCopy& from, CompareSection section) {
-    const DocumentCopy before = into;
-    SettingsRecord& s = into.settings;
-    const SettingsRecord& f = from.settings;
-    switch (section) {
-    case CompareSection::Channels:
-        into.channels = from.channels;
-        s.ChannelCount = static_cast<i16>(UsedSlots(from));
-        break;
-    case CompareSection::OptionalFeatures: {
-        // Everything of the feature block except what other windows edit.
-        FeatureBlock taken = f.Options.Features;
-        const FeatureBlock& mine = s.Options.Features;
-        taken.ResetMode = mine.ResetMode;
-        taken.GroupChan = mine.GroupChan;
-        taken.GroupFlag = mine.GroupFlag;
-        taken.PttIdPauseTime = mine.PttIdPauseTime;
-        s.Options.Features = taken;
-        break;
-    }
-    case CompareSection::Dtmf:
-        s.Options.Dtmf = f.Options.Dtmf;
-        s.Options.Features.PttIdPauseTime = f.Options.Features.PttIdPauseTime;
-        // Channels and the VFO cannot name a code the list no longer holds.
-        for (std::size_t k = 0; k < s.Options.Dtmf.CodeList.size(); ++k)
-            if (UsedCode(s.Options.Dtmf.CodeList[k]).empty())
-                ClearCodeReferences(into, static_cast<int>(k + 1));
-        break;
-    case CompareSection::ToneTips:
-        s.ToneTips = f.ToneTips;
-        // Nor a roger beep a tone tip that is no longer defined.
-        ToneTipsChanged(into);
-        break;
-    case CompareSection::GroupNames:
-        s.GroupNames = f.GroupNames;
-        s.Options.Features.GroupChan = f.Options.Features.GroupChan;
-        s.Options.Features.GroupFlag = f.Options.Features.GroupFlag;
-        break;
-    case CompareSection::ResetMode:
-        s.Options.Features.ResetMode = f.Options.Features.ResetMode;
-        break;
-    case CompareSection::EmbeddedMessage:
-        s.Options.EmbeddedMessage = f.Options.EmbeddedMessage;
-        break;
-    case CompareSection::Scan:
-        s.Options.ScanBlock = f.Options.ScanBlock;
-        break;
-    case CompareSection::Alert:
-        s.Options.AlertBlock = f.Options.AlertBlock;
-        break;
-    case CompareSection::Keys:
-        s.Options.KeyBlock = f.Options.KeyBlock;
-        break;
-    case CompareSection::BroadcastList:
-        s.BroadcastFreqs = f.BroadcastFreqs;
-        break;
-    case CompareSection::TestFrequencies:
-        s.TestFreqs = f.TestFreqs;
-        break;
-    }
-    return !(into.settings == before.settings && into.channels == before.channels);
-}
-
-bool TakeEverything(DocumentCopy& into, const DocumentCopy& from) {
-    bool changed = false;
-    // The channels first: the settings' clean-ups then apply to the channels taken.
-    for (int s = 0; s < kCompareSectionCount; ++s)
-        changed = TakeSection(into, from, static_cast<CompareSection>(s)) || changed;
-    return changed;
-}
-
-namespace {
-
-std::string Cell(std::string_view s) {
-    std::string t = ShownLine(s);
-    std::replace(t.begin(), t.end(), '\t', ' ');
-    return t;
-}
-
-std::string FieldText(const AppState& app, const Difference& d) {
-    switch (d.kind) {
-    case DifferenceKind::OnlyInA:
-        return ListLabel(app, 35004, "only in the first");
-    case DifferenceKind::OnlyInB:
-        return ListLabel(app, 35005, "only in the second");
-    case DifferenceKind::Field:
-        break;
-    }
-    return d.caption;
-}
-
-std::string CsvQuote(const std::string& s) {
-    if (s.find_first_of(",\"\r\n") == std::string::npos)
-        return s;
-    std::string q = "\"";
-    for (char ch : s) {
-        if (ch == '"')
-            q += '"';
-        q += ch;
-    }
-    return q + "\"";
-}
-
-} // namespace
-
-std::string DifferencesAsTabLines(const AppState& app, const std::vector<Difference>& diffs) {
-    std::string out;
-    for (const Difference& d : diffs) {
-        out += Cell(SectionTitle(app, d.section)) + "\t" + Cell(DifferenceWhere(app, d)) + "\t" +
-               Cell(FieldText(app, d)) + "\t" + Cell(d.a) + "\t" + Cell(d.b) + "\n";
-    }
-    return out;
-}
-
-std::string DifferencesAsCsv(const AppState& app, const std::vector<Difference>& diffs,
-                             const std::string& nameA, const std::string& nameB) {
-    std::string out =
-        CsvQuote(ListLabel(app, 35006, "Section")) + "," + CsvQuote(ListLabel(app, 35007, "Where")) + "," +
-        CsvQuote(ListLabel(app, 35008, "Field")) + "," + CsvQuote(nameA) + "," + CsvQuote(nameB) + "\r\n";
-    for (const Difference& d : diffs)
-        out += CsvQuote(SectionTitle(app, d.section)) + "," + CsvQuote(DifferenceWhere(app, d)) + "," +
-               CsvQuote(FieldText(app, d)) + "," + CsvQuote(d.a) + "," + CsvQuote(d.b) + "\r\n";
-    return out;
 }
 
 } // namespace zt

@@ -66,6 +66,9 @@ struct DifferenceCounts {
 };
 DifferenceCounts CountDifferences(const std::vector<Difference>& diffs);
 
+// The digits a DTMF code entry holds, as its window shows them (up to its length).
+std::string UsedCode(const DtmfCodeEntry& e);
+
 // Takes into `into` what `from` holds: one channel (added, replaced, or removed when `from` lacks
 // it; the last channel of a table is never removed), one settings section, or everything.
 // Returns true when `into` changed.
