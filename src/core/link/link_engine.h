@@ -45,7 +45,7 @@ enum class LinkStep : int {
     End = 69,          // end frame sent
 };
 
-struct LinkFrame; // a request and the length of its reply (link_engine.cpp)
+struct LinkFrame; // a request and the length of its reply (link_wire.cpp)
 
 // What the radio said about itself in its identification reply.
 struct RadioIdent {
