@@ -102,6 +102,14 @@ class ChannelExchangeTest : public QObject, zt::test::ProgramUnderTest {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), mods);
     }
 
+    // Every channel in use (frequencies made editable, so the band-plan groups take them too).
+    void fillEveryChannel() {
+        doc->work.settings.Options.Features.FreqEditable = 1;
+        for (int no = 1; no <= kMaxChannels; ++no)
+            if (FindChannel(doc->work, no) < 0)
+                QVERIFY(AppendChannel(*app, doc->work, no, "28.00000"));
+    }
+
     QString pdfText(const QString& pdf) {
         QProcess p;
         p.start("pdftotext", {"-layout", pdf, "-"});
@@ -503,10 +511,7 @@ class ChannelExchangeTest : public QObject, zt::test::ProgramUnderTest {
     // Every channel in use: each page that continues a group starts with the group's heading, and
     // no page ends with a heading or the column titles alone.
     void printedGroupsKeepTheirHeadingWithTheirRows() {
-        doc->work.settings.Options.Features.FreqEditable = 1;
-        for (int no = 1; no <= kMaxChannels; ++no)
-            if (FindChannel(doc->work, no) < 0)
-                QVERIFY(AppendChannel(*app, doc->work, no, "28.00000"));
+        fillEveryChannel();
         QVERIFY(ExportChannelListPdf(*app, *doc, path("full.pdf")));
         const QStringList pages = pdfText(path("full.pdf")).split('\f', Qt::SkipEmptyParts);
         QVERIFY2(pages.size() > 3, qPrintable(pages.join("\f")));
@@ -552,10 +557,7 @@ class ChannelExchangeTest : public QObject, zt::test::ProgramUnderTest {
 
     // The preview is what the PDF holds: the same page layout, the same number of pages.
     void printPreviewShowsThePagesOfThePdf() {
-        doc->work.settings.Options.Features.FreqEditable = 1;
-        for (int no = 1; no <= kMaxChannels; ++no)
-            if (FindChannel(doc->work, no) < 0)
-                QVERIFY(AppendChannel(*app, doc->work, no, "28.00000"));
+        fillEveryChannel();
         QVERIFY(ExportChannelListPdf(*app, *doc, path("pages.pdf")));
         QStringList pdfPages = pdfText(path("pages.pdf")).split('\f');
         while (!pdfPages.isEmpty() && pdfPages.last().trimmed().isEmpty())

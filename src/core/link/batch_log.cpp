@@ -3,6 +3,7 @@
 // never mix their lines, and an existing log appended to.
 #include "link/batch_write.h"
 
+#include "util/csv_quote.h"
 #include "util/local_time.h"
 #include "util/shown_text.h"
 
@@ -50,12 +51,8 @@ std::string CsvField(const std::string& value) {
             v += static_cast<char>(c);
         }
     }
-    if (v.find_first_of(",\"") == std::string::npos)
-        return v;
-    std::string q = "\"";
-    for (char c : v)
-        q += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return q + "\"";
+    // No line break is left after the escaping: the quoting rule of every CSV field applies.
+    return CsvQuoted(v);
 }
 
 } // namespace

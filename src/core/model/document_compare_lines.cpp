@@ -3,6 +3,7 @@
 #include "model/document_compare.h"
 
 #include "model/field_words.h"
+#include "util/csv_quote.h"
 #include "util/shown_text.h"
 
 #include <algorithm>
@@ -30,18 +31,6 @@ std::string FieldText(const AppState& app, const Difference& d) {
     return d.caption;
 }
 
-std::string CsvQuote(const std::string& s) {
-    if (s.find_first_of(",\"\r\n") == std::string::npos)
-        return s;
-    std::string q = "\"";
-    for (char ch : s) {
-        if (ch == '"')
-            q += '"';
-        q += ch;
-    }
-    return q + "\"";
-}
-
 } // namespace
 
 std::string DifferencesAsTabLines(const AppState& app, const std::vector<Difference>& diffs) {
@@ -56,11 +45,11 @@ std::string DifferencesAsTabLines(const AppState& app, const std::vector<Differe
 std::string DifferencesAsCsv(const AppState& app, const std::vector<Difference>& diffs,
                              const std::string& nameA, const std::string& nameB) {
     std::string out =
-        CsvQuote(ListLabel(app, 35006, "Section")) + "," + CsvQuote(ListLabel(app, 35007, "Where")) + "," +
-        CsvQuote(ListLabel(app, 35008, "Field")) + "," + CsvQuote(nameA) + "," + CsvQuote(nameB) + "\r\n";
+        CsvQuoted(ListLabel(app, 35006, "Section")) + "," + CsvQuoted(ListLabel(app, 35007, "Where")) + "," +
+        CsvQuoted(ListLabel(app, 35008, "Field")) + "," + CsvQuoted(nameA) + "," + CsvQuoted(nameB) + "\r\n";
     for (const Difference& d : diffs)
-        out += CsvQuote(SectionTitle(app, d.section)) + "," + CsvQuote(DifferenceWhere(app, d)) + "," +
-               CsvQuote(FieldText(app, d)) + "," + CsvQuote(d.a) + "," + CsvQuote(d.b) + "\r\n";
+        out += CsvQuoted(SectionTitle(app, d.section)) + "," + CsvQuoted(DifferenceWhere(app, d)) + "," +
+               CsvQuoted(FieldText(app, d)) + "," + CsvQuoted(d.a) + "," + CsvQuoted(d.b) + "\r\n";
     return out;
 }
 

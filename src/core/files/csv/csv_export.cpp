@@ -8,6 +8,7 @@
 
 #include "codec/tone.h"
 #include "model/channel_table.h"
+#include "util/csv_quote.h"
 
 #include <algorithm>
 #include <span>
@@ -18,23 +19,11 @@ using namespace csv;
 
 namespace {
 
-std::string Quoted(const std::string& field) {
-    if (field.find_first_of(",\"\r\n") == std::string::npos)
-        return field;
-    std::string out = "\"";
-    for (char c : field) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + '"';
-}
-
 void WriteRow(std::string& out, const std::vector<std::string>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i)
             out += ',';
-        out += Quoted(fields[i]);
+        out += CsvQuoted(fields[i]);
     }
     out += "\r\n";
 }
